@@ -1,0 +1,86 @@
+#include "dialog/KelvaneDlg.h"
+
+#include "dialog/AboutDlg.h"
+#include "dialog/VersionText.h"
+#include "res/resource.h"
+
+namespace kelvane {
+
+namespace {
+constexpr std::int32_t kHeaderFontHeight = -11;
+constexpr std::int32_t kBoldWeight = 700;
+constexpr std::int32_t kLargeFontGrowth = 20;
+constexpr std::int32_t kIdleSeconds = 60;
+}  // namespace
+
+CKelvaneDlg::CKelvaneDlg(const DialogServices& services)
+    : CDialogEx(IDD_KELVANE_DIALOG),
+      m_services(services),
+      m_hIcon(services.resources.LoadIcon(IDR_MAINFRAME)) {}
+
+void CKelvaneDlg::DoDataExchange(DataExchange& dx) {
+    DDX_Control(dx, IDC_LIST_DRIVES, m_listDrives);
+    DDX_Control(dx, IDOK, m_btnWrite);
+    DDX_Control(dx, IDC_STATIC_STEP1, m_staticStep1);
+    DDX_Control(dx, IDC_STATIC_STEP3, m_staticStep3);
+    DDX_Control(dx, IDC_STATIC_SECONDS, m_staticSeconds);
+    DDX_Control(dx, IDC_STATIC_STEP4, m_staticStep4);
+    DDX_Control(dx, IDC_STATIC_STEP2, m_staticStep2);
+    DDX_Control(dx, IDC_EDIT_COUNTDOWN, m_editCountdown);
+    DDX_Control(dx, IDC_BUTTON_RESTART, m_btnRestart);
+    DDX_Control(dx, IDC_STATIC_HEADER, m_staticHeader);
+}
+
+bool CKelvaneDlg::OnInitDialog() {
+    if (SystemMenuPort* menu = Window().GetSystemMenu()) {
+        const std::wstring about = m_services.resources.LoadString(IDS_ABOUTBOX);
+        if (!about.empty()) {
+            menu->AppendSeparator();
+            menu->AppendItem(IDM_ABOUTBOX, about);
+        }
+    }
+    Window().SetIcon(m_hIcon, true);
+    Window().SetIcon(m_hIcon, false);
+
+    // Every font derives from the template's, read before any control's font changes.
+    m_pDialogFont = m_btnWrite->GetFont();
+    LogicalFont font = m_services.fonts.Describe(m_pDialogFont).value_or(LogicalFont{});
+    const std::int32_t dialogHeight = font.height;
+    font.height = kHeaderFontHeight;
+    m_fontSmall.CreateFontIndirect(m_services.fonts, font);
+    font.height = dialogHeight;
+    font.weight = kBoldWeight;
+    m_fontBold.CreateFontIndirect(m_services.fonts, font);
+    font.height -= kLargeFontGrowth;
+    m_fontLarge.CreateFontIndirect(m_services.fonts, font);
+
+    m_btnWrite->SetFont(m_fontBold.Get());
+    m_listDrives->SetFont(m_fontBold.Get());
+    m_editCountdown->SetFont(m_fontLarge.Get());
+    m_staticHeader->SetFont(m_fontSmall.Get());
+
+    m_staticHeader->SetWindowText(
+        InsertVersionText(m_staticHeader->GetWindowText(), ReadVersionInfo(m_services.resources)));
+
+    // Room for a scroll bar is kept whether or not one shows.
+    const int columnWidth = m_listDrives->GetClientRect().Width() - Window().VerticalScrollBarWidth();
+    m_listDrives->InsertColumn(0, L"Available drives", columnWidth);
+
+    m_strSecondsTemplate = m_staticSeconds->GetWindowText();
+    m_nCountdownSeconds = kIdleSeconds;
+    UpdateSecondsLabel(kIdleSeconds);
+
+    RefreshDriveList();
+    return true;
+}
+
+void CKelvaneDlg::OnSysCommand(std::uint32_t command) {
+    if ((command & 0xFFF0) == IDM_ABOUTBOX) {
+        CAboutDlg about(m_services.resources);
+        Window().DoModal(about);
+    } else {
+        Window().Default();
+    }
+}
+
+}  // namespace kelvane

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ControlPorts.h"
+
+namespace kelvane::testing {
+
+// A child control that remembers what was done to it. Its parent's client area starts at
+// `clientOrigin` on the screen.
+class FakeControl : public WindowPort {
+public:
+    FakeControl(Rect screenRect = {}, Rect clientOrigin = {}) : screenRect(screenRect), origin(clientOrigin) {}
+
+    std::wstring GetWindowText() const override { return text; }
+    void SetWindowText(const std::wstring& value) override { text = value; }
+    void EnableWindow(bool enable) override { enabled = enable; }
+    void ShowWindow(bool show) override { visible = show; }
+    FontHandle GetFont() const override { return font; }
+    void SetFont(FontHandle value) override { font = value; }
+    Rect GetWindowRect() const override { return screenRect; }
+    Rect GetClientRect() const override { return {0, 0, screenRect.Width() - 2, screenRect.Height() - 2}; }
+    void MoveWindow(const Rect& rect) override {
+        ++moves;
+        screenRect = {rect.left + origin.left, rect.top + origin.top, rect.right + origin.left,
+                      rect.bottom + origin.top};
+    }
+
+    std::wstring text;
+    bool enabled = true;
+    bool visible = true;
+    FontHandle font = FontHandle::None;
+    Rect screenRect;
+    Rect origin;
+    int moves = 0;
+};
+
+// A single-selection report list.
+class FakeList : public FakeControl {
+public:
+    using FakeControl::FakeControl;
+
+    void DeleteAllItems() override {
+        rows.clear();
+        selected.reset();
+    }
+    int GetItemCount() const override { return static_cast<int>(rows.size()); }
+    int GetSelectedCount() const override { return selected ? 1 : 0; }
+    int GetNextSelectedItem(int start) const override {
+        return selected && *selected > start ? *selected : -1;
+    }
+    std::wstring GetItemText(int item, int subItem) const override {
+        if (subItem != 0 || item < 0 || item >= GetItemCount()) return {};
+        return rows[static_cast<std::size_t>(item)];
+    }
+    int InsertItem(int item, const std::wstring& rowText) override {
+        if (item < 0 || item > GetItemCount()) return -1;
+        rows.insert(rows.begin() + item, rowText);
+        if (selected && *selected >= item) ++*selected;
+        return item;
+    }
+    int InsertColumn(int column, const std::wstring& heading, int width) override {
+        columns.push_back({column, heading, width});
+        return column;
+    }
+
+    void Select(std::optional<int> row) { selected = row; }
+
+    struct Column {
+        int index;
+        std::wstring heading;
+        int width;
+    };
+    std::vector<std::wstring> rows;
+    std::optional<int> selected;
+    std::vector<Column> columns;
+};
+
+}  // namespace kelvane::testing

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ControlMember.h"
+#include "platform/DialogPort.h"
+#include "tests/fakes/FakeControls.h"
+
+namespace kelvane::testing {
+
+// A dialog window with its template's controls, its timers and its system menu.
+class FakeDialogWindow : public DialogPort, public SystemMenuPort, public DataExchange {
+public:
+    explicit FakeDialogWindow(Rect clientOrigin) : origin(clientOrigin) {}
+
+    // Timers
+    std::uint32_t SetTimer(std::uint32_t id, std::uint32_t periodMs) override {
+        timerStarts.push_back({id, periodMs});
+        if (refuseTimer) return 0;
+        running[id] = periodMs;
+        return id;
+    }
+    void KillTimer(std::uint32_t id) override {
+        timerStops.push_back(id);
+        running.erase(id);
+    }
+    bool TimerRunning(std::uint32_t id) const { return running.count(id) != 0; }
+
+    Rect ScreenToClient(const Rect& r) const override {
+        return {r.left - origin.left, r.top - origin.top, r.right - origin.left, r.bottom - origin.top};
+    }
+    void Default() override { ++defaultProcessing; }
+
+    SystemMenuPort* GetSystemMenu() override { return hasSystemMenu ? this : nullptr; }
+    void AppendSeparator() override { systemMenu.push_back({0, L"-"}); }
+    void AppendItem(std::uint32_t command, const std::wstring& text) override {
+        systemMenu.push_back({command, text});
+    }
+
+    void SetIcon(IconHandle icon, bool big) override { (big ? bigIcon : smallIcon) = icon; }
+    int VerticalScrollBarWidth() const override { return 17; }
+    void DoModal(CDialogEx& dialog) override { modalRuns.push_back(&dialog); if (runModal) runModal(dialog); }
+
+    // Controls of the template
+    FakeControl& Add(int id, Rect screen, std::wstring text = {}) {
+        auto control = std::make_unique<FakeControl>(screen, origin);
+        control->text = std::move(text);
+        auto& ref = *control;
+        controls[id] = std::move(control);
+        return ref;
+    }
+    FakeList& AddList(int id, Rect screen) {
+        auto control = std::make_unique<FakeList>(screen, origin);
+        auto& ref = *control;
+        controls[id] = std::move(control);
+        return ref;
+    }
+    WindowPort& Control(int id) override { return *controls.at(id); }
+    ListPort& ListControl(int id) override { return dynamic_cast<FakeList&>(*controls.at(id)); }
+    FakeControl& At(int id) { return *controls.at(id); }
+
+    struct TimerStart {
+        std::uint32_t id;
+        std::uint32_t periodMs;
+    };
+    struct MenuEntry {
+        std::uint32_t command;
+        std::wstring text;
+    };
+
+    Rect origin;
+    std::map<int, std::unique_ptr<FakeControl>> controls;
+    std::map<std::uint32_t, std::uint32_t> running;
+    std::vector<TimerStart> timerStarts;
+    std::vector<std::uint32_t> timerStops;
+    bool refuseTimer = false;
+    int defaultProcessing = 0;
+    bool hasSystemMenu = true;
+    std::vector<MenuEntry> systemMenu;
+    IconHandle bigIcon = IconHandle::None;
+    IconHandle smallIcon = IconHandle::None;
+    std::vector<CDialogEx*> modalRuns;
+    std::function<void(CDialogEx&)> runModal;
+};
+
+}  // namespace kelvane::testing

@@ -1,0 +1,202 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "clockfile/CivilCalendar.h"
+#include "dialog/DialogServices.h"
+
+namespace kelvane::testing {
+
+class FakeClock : public LocalClock {
+public:
+    CalendarTime GetLocalTime() const override { return now; }
+    CalendarTime now{2024, 5, 3, 1, 12, 30, 44, 999};
+};
+
+// The civil calendar, or a converter that fails on demand.
+class FakeCalendar : public CalendarConverter {
+public:
+    std::optional<FileTicks> SystemTimeToFileTime(const CalendarTime& time) const override {
+        if (failToTicks) return std::nullopt;
+        return civil.SystemTimeToFileTime(time);
+    }
+    std::optional<CalendarTime> FileTimeToSystemTime(FileTicks ticks) const override {
+        if (failToRecord) return std::nullopt;
+        return civil.FileTimeToSystemTime(ticks);
+    }
+    bool failToTicks = false;
+    bool failToRecord = false;
+    CivilCalendar civil;
+};
+
+// Drives by letter, each answering the queries as set up; every query is counted.
+class FakeDrives : public DriveQueries {
+public:
+    struct Drive {
+        unsigned type = kRemovable;
+        std::optional<std::wstring> label = std::wstring{};
+        std::optional<Space> space = Space{64ULL << 20, 64ULL << 20, 64ULL << 20};
+    };
+
+    std::uint32_t GetLogicalDrives() override {
+        ++maskQueries;
+        if (maskOverride) return *maskOverride;
+        std::uint32_t mask = 0;
+        for (const auto& [letter, drive] : drives) mask |= std::uint32_t{1} << (letter - L'A');
+        return mask;
+    }
+    unsigned GetDriveType(const std::wstring& root) override {
+        queried.push_back(L"type " + root);
+        const auto it = drives.find(root.at(0));
+        return it == drives.end() ? 1U : it->second.type;  // 1: no root directory
+    }
+    std::optional<std::wstring> GetVolumeLabel(const std::wstring& root) override {
+        queried.push_back(L"volume " + root);
+        const auto it = drives.find(root.at(0));
+        return it == drives.end() ? std::nullopt : it->second.label;
+    }
+    std::optional<Space> GetDiskFreeSpace(const std::wstring& root) override {
+        queried.push_back(L"space " + root);
+        const auto it = drives.find(root.at(0));
+        return it == drives.end() ? std::nullopt : it->second.space;
+    }
+
+    std::map<wchar_t, Drive> drives;
+    std::optional<std::uint32_t> maskOverride;
+    std::vector<std::wstring> queried;
+    int maskQueries = 0;
+};
+
+// Files in memory, by path. Creating can be refused per path; a write can fail after
+// keeping only a prefix of the bytes (a full card).
+class FakeFiles : public FileOutput {
+public:
+    class File : public OutputFile {
+    public:
+        File(FakeFiles& owner, std::wstring path) : m_owner(owner), m_path(std::move(path)) {}
+        bool Write(std::string_view bytes) override {
+            std::string& content = m_owner.contents[m_path];
+            if (m_owner.writableBytes && bytes.size() > *m_owner.writableBytes) {
+                content += bytes.substr(0, *m_owner.writableBytes);
+                return false;
+            }
+            content += bytes;
+            return true;
+        }
+        void Close() override {
+            m_owner.open.erase(m_path);
+            ++m_owner.closes;
+        }
+        ~File() override { m_owner.open.erase(m_path); }
+
+    private:
+        FakeFiles& m_owner;
+        std::wstring m_path;
+    };
+
+    std::unique_ptr<OutputFile> CreateForWriting(const std::wstring& path) override {
+        createdPaths.push_back(path);
+        if (refusedPaths.count(path) || open.count(path)) return nullptr;
+        contents[path].clear();
+        open.insert(path);
+        return std::make_unique<File>(*this, path);
+    }
+    std::string ToThreadCodePage(const std::wstring& text) const override {
+        return std::string(text.begin(), text.end());  // the line is plain ASCII
+    }
+
+    std::map<std::wstring, std::string> contents;
+    std::set<std::wstring> refusedPaths;
+    std::set<std::wstring> open;
+    std::optional<std::size_t> writableBytes;
+    std::vector<std::wstring> createdPaths;
+    int closes = 0;
+};
+
+// Records every message; `whileOpen` runs as if the user's nested events happened while
+// the box waited, once per box.
+class FakeMessageBoxes : public MessageBoxPort {
+public:
+    void Show(const std::wstring& text) override {
+        shown.push_back(text);
+        if (whileOpen) {
+            auto nested = std::exchange(whileOpen, nullptr);
+            nested();
+        }
+    }
+    std::vector<std::wstring> shown;
+    std::function<void()> whileOpen;
+};
+
+class FakeFonts : public FontFactory {
+public:
+    std::optional<LogicalFont> Describe(FontHandle font) const override {
+        const auto it = fonts.find(font);
+        if (it == fonts.end()) return std::nullopt;
+        return it->second;
+    }
+    FontHandle Create(const LogicalFont& description) override {
+        if (refuseCreation) return FontHandle::None;
+        const auto handle = FontHandle{next++};
+        fonts[handle] = description;
+        live.insert(handle);
+        return handle;
+    }
+    void Release(FontHandle font) override {
+        live.erase(font);
+        ++releases;
+    }
+
+    // The template's font, as the controls receive it from the dialog.
+    FontHandle AddTemplateFont(const LogicalFont& description) {
+        const auto handle = FontHandle{next++};
+        fonts[handle] = description;
+        return handle;
+    }
+
+    std::map<FontHandle, LogicalFont> fonts;
+    std::set<FontHandle> live;
+    std::uintptr_t next = 0x100;
+    int releases = 0;
+    bool refuseCreation = false;
+};
+
+class FakeResources : public ProgramResources {
+public:
+    IconHandle LoadIcon(int id) override { return IconHandle{static_cast<std::uintptr_t>(0x1000 + id)}; }
+    std::wstring LoadString(int id) override {
+        const auto it = strings.find(id);
+        return it == strings.end() ? std::wstring{} : it->second;
+    }
+    std::optional<VersionParts> ReadProductVersion() override {
+        ++versionReads;
+        return version;
+    }
+
+    std::map<int, std::wstring> strings{{101, L"&About Kelvane..."}};
+    std::optional<VersionParts> version = VersionParts{1, 0, 0, 1};
+    int versionReads = 0;
+};
+
+// Every service of the dialog, faked.
+struct FakeSystem {
+    FakeClock clock;
+    FakeCalendar calendar;
+    FakeDrives drives;
+    FakeFiles files;
+    FakeMessageBoxes messages;
+    FakeFonts fonts;
+    FakeResources resources;
+
+    DialogServices Services() {
+        return DialogServices{clock, calendar, drives, files, messages, fonts, resources};
+    }
+};
+
+}  // namespace kelvane::testing
