@@ -383,6 +383,7 @@ class Check:
     def __init__(self):
         self.passed = 0
         self.failures = []
+        self.notes = []
 
     def equal(self, what, actual, expected):
         if actual == expected:
@@ -431,6 +432,7 @@ def check_dialog(check, data, expected, what):
                 dialog["font"], expected["font"])
     check.equal(what + " bytes after the last control", dialog["trailing"], 0)
     check.equal(what + " control count", len(dialog["controls"]), len(expected["controls"]))
+    respelled = set()
     for order, (actual, wanted) in enumerate(zip(dialog["controls"], expected["controls"]), 1):
         control_id, cls, text, rect, style = wanted
         name = "%s control %d (id %d)" % (what, order, control_id if control_id != NO_ID else -1)
@@ -441,6 +443,8 @@ def check_dialog(check, data, expected, what):
         check.true(name + " class", isinstance(got_class, str)
                    and got_class.lower() == cls.lower(),
                    "got %r, expected %r" % (actual["class"], cls))
+        if isinstance(got_class, str) and got_class.lower() == cls.lower() and got_class != cls:
+            respelled.add(got_class)
         # An empty text is stored as a lone zero, the same as no text.
         check.equal(name + " text", "" if actual["text"] is None else actual["text"], text)
         check.equal(name + " position and size", actual["rect"], rect)
@@ -448,6 +452,9 @@ def check_dialog(check, data, expected, what):
         check.equal(name + " extended style", actual["ex_style"], 0)
         check.equal(name + " help id", actual["help_id"], 0)
         check.equal(name + " creation data", actual["extra"], b"")
+    if respelled:
+        check.notes.append("%s stores control classes in another case: %s"
+                           % (what, ", ".join(sorted(respelled))))
 
 
 def check_version(check, data, exe_name):
@@ -601,14 +608,15 @@ def check_icon_group(check, resources, group):
     check.equal("icon images (size, bits per pixel)", sorted(images), ICON_IMAGES)
 
 
-def check_executable(path):
+def check_image(data, exe_name):
+    """Checks the bytes of an executable whose file name is exe_name."""
     check = Check()
-    with open(path, "rb") as stream:
-        pe = PeImage(stream.read())
+    pe = PeImage(data)
+    # The manifest names the processor of the image: x86 for the 32-bit
+    # product, amd64 for the 64-bit build that runs the tests.
     architecture = {IMAGE_FILE_MACHINE_I386: "x86",
                     IMAGE_FILE_MACHINE_AMD64: "amd64"}.get(pe.machine)
     check.true("machine is i386 or AMD64", architecture is not None, "0x%04x" % pe.machine)
-    print("%s: %s image" % (path, architecture or "unknown"))
     resources = read_resources(pe)
 
     data = single(check, resources, RT_DIALOG, 102, "dialog 102")
@@ -626,7 +634,7 @@ def check_executable(path):
         check.equal("string %d" % string_id, parse_string_block(data)[string_id % 16], text)
     data = single(check, resources, RT_VERSION, 1, "version resource 1")
     if data is not None:
-        check_version(check, data, os.path.basename(path))
+        check_version(check, data, exe_name)
     data = single(check, resources, RT_MANIFEST, 1, "manifest 1")
     if data is not None:
         check_manifest(check, data, architecture)
@@ -639,7 +647,8 @@ def check_executable(path):
     check.true("imports are read", bool(imports))
     foreign = sorted({name for name in imports if name.upper() not in SYSTEM_DLLS})
     check.equal("imported DLLs that are not part of Windows", foreign, [])
-    print("imports: %s" % ", ".join(imports))
+    check.architecture = architecture
+    check.imports = imports
     return check
 
 
@@ -647,11 +656,16 @@ def main(argv):
     if len(argv) != 2:
         print(__doc__.strip(), file=sys.stderr)
         return 2
+    path = argv[1]
     try:
-        check = check_executable(argv[1])
-    except (OSError, FormatError, struct.error) as error:
-        print("FAIL: cannot read %s: %s" % (argv[1], error))
+        with open(path, "rb") as stream:
+            check = check_image(stream.read(), os.path.basename(path))
+    except (OSError, FormatError, struct.error, ValueError, IndexError) as error:
+        print("FAIL: cannot read %s: %s" % (path, error))
         return 1
+    print("%s: %s image, imports %s" % (path, check.architecture, ", ".join(check.imports)))
+    for note in check.notes:
+        print("note: " + note)
     for failure in check.failures:
         print("FAIL: " + failure)
     print("%d passed, %d failed" % (check.passed, len(check.failures)))
