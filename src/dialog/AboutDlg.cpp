@@ -12,7 +12,7 @@ void CAboutDlg::DoDataExchange(DataExchange& dx) { DDX_Control(dx, IDC_STATIC_VE
 // Every opening starts from the template text, so the version is never inserted twice.
 bool CAboutDlg::OnInitDialog() {
     const std::wstring version = ReadVersionInfo(m_resources);
-    m_staticVersion->SetWindowText(InsertVersionText(m_staticVersion->GetWindowText(), version));
+    m_staticVersion->SetText(InsertVersionText(m_staticVersion->Text(), version));
     return true;
 }
 

@@ -16,7 +16,7 @@ constexpr std::int32_t kIdleSeconds = 60;
 CKelvaneDlg::CKelvaneDlg(const DialogServices& services)
     : CDialogEx(IDD_KELVANE_DIALOG),
       m_services(services),
-      m_hIcon(services.resources.LoadIcon(IDR_MAINFRAME)) {}
+      m_hIcon(services.resources.IconResource(IDR_MAINFRAME)) {}
 
 void CKelvaneDlg::DoDataExchange(DataExchange& dx) {
     DDX_Control(dx, IDC_LIST_DRIVES, m_listDrives);
@@ -33,7 +33,7 @@ void CKelvaneDlg::DoDataExchange(DataExchange& dx) {
 
 bool CKelvaneDlg::OnInitDialog() {
     if (SystemMenuPort* menu = Window().GetSystemMenu()) {
-        const std::wstring about = m_services.resources.LoadString(IDS_ABOUTBOX);
+        const std::wstring about = m_services.resources.StringResource(IDS_ABOUTBOX);
         if (!about.empty()) {
             menu->AppendSeparator();
             menu->AppendItem(IDM_ABOUTBOX, about);
@@ -43,7 +43,7 @@ bool CKelvaneDlg::OnInitDialog() {
     Window().SetIcon(m_hIcon, false);
 
     // Every font derives from the template's, read before any control's font changes.
-    m_pDialogFont = m_btnWrite->GetFont();
+    m_pDialogFont = m_btnWrite->Font();
     LogicalFont font = m_services.fonts.Describe(m_pDialogFont).value_or(LogicalFont{});
     const std::int32_t dialogHeight = font.height;
     font.height = kHeaderFontHeight;
@@ -59,14 +59,14 @@ bool CKelvaneDlg::OnInitDialog() {
     m_editCountdown->SetFont(m_fontLarge.Get());
     m_staticHeader->SetFont(m_fontSmall.Get());
 
-    m_staticHeader->SetWindowText(
-        InsertVersionText(m_staticHeader->GetWindowText(), ReadVersionInfo(m_services.resources)));
+    m_staticHeader->SetText(
+        InsertVersionText(m_staticHeader->Text(), ReadVersionInfo(m_services.resources)));
 
     // Room for a scroll bar is kept whether or not one shows.
-    const int columnWidth = m_listDrives->GetClientRect().Width() - Window().VerticalScrollBarWidth();
+    const int columnWidth = m_listDrives->ClientRect().Width() - Window().VerticalScrollBarWidth();
     m_listDrives->InsertColumn(0, L"Available drives", columnWidth);
 
-    m_strSecondsTemplate = m_staticSeconds->GetWindowText();
+    m_strSecondsTemplate = m_staticSeconds->Text();
     m_nCountdownSeconds = kIdleSeconds;
     UpdateSecondsLabel(kIdleSeconds);
 

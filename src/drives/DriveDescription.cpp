@@ -6,11 +6,11 @@ namespace kelvane {
 
 std::wstring DescribeDrive(DriveQueries& drives, std::wstring rootPath, int& bTooLarge) {
     std::wstring labelPart;
-    if (const auto label = drives.GetVolumeLabel(rootPath); label && !label->empty()) {
+    if (const auto label = drives.VolumeLabel(rootPath); label && !label->empty()) {
         labelPart = L"(" + *label + L")";
     }
 
-    const auto space = drives.GetDiskFreeSpace(rootPath);
+    const auto space = drives.DiskSpace(rootPath);
     if (!space) return {};
 
     const std::wstring sizeText = FormatByteSize(space->totalBytes);

@@ -5,7 +5,7 @@ namespace kelvane {
 
 void CKelvaneDlg::RefreshDriveList() {
     m_listDrives->DeleteAllItems();
-    m_btnWrite->EnableWindow(false);
+    m_btnWrite->Enable(false);
     m_bCameraListed = 0;
 
     for (const std::wstring& row : ScanDriveRows(m_services.drives)) {

@@ -19,11 +19,11 @@ public:
 
     virtual ~DriveQueries() = default;
     // Bit i set when the letter with index i (0 is A) exists; 0 when the query fails.
-    virtual std::uint32_t GetLogicalDrives() = 0;
-    virtual unsigned GetDriveType(const std::wstring& rootPath) = 0;
+    virtual std::uint32_t LogicalDrives() = 0;
+    virtual unsigned DriveType(const std::wstring& rootPath) = 0;
     // The volume label, possibly empty; nullopt when the volume query fails.
-    virtual std::optional<std::wstring> GetVolumeLabel(const std::wstring& rootPath) = 0;
-    virtual std::optional<Space> GetDiskFreeSpace(const std::wstring& rootPath) = 0;
+    virtual std::optional<std::wstring> VolumeLabel(const std::wstring& rootPath) = 0;
+    virtual std::optional<Space> DiskSpace(const std::wstring& rootPath) = 0;
 };
 
 }  // namespace kelvane

@@ -12,23 +12,23 @@ class WindowPort {
 public:
     virtual ~WindowPort() = default;
 
-    virtual std::wstring GetWindowText() const = 0;
-    virtual void SetWindowText(const std::wstring& text) = 0;
-    virtual void EnableWindow(bool enable) = 0;
+    virtual std::wstring Text() const = 0;
+    virtual void SetText(const std::wstring& text) = 0;
+    virtual void Enable(bool enable) = 0;
     // Hiding keeps the text; showing again brings it back.
-    virtual void ShowWindow(bool show) = 0;
-    virtual FontHandle GetFont() const = 0;
+    virtual void Show(bool show) = 0;
+    virtual FontHandle Font() const = 0;
     // Takes the font and repaints.
     virtual void SetFont(FontHandle font) = 0;
     // In screen coordinates.
-    virtual Rect GetWindowRect() const = 0;
-    virtual Rect GetClientRect() const = 0;
+    virtual Rect ScreenRect() const = 0;
+    virtual Rect ClientRect() const = 0;
     // Places the control in its parent's client coordinates and repaints it.
-    virtual void MoveWindow(const Rect& rect) = 0;
+    virtual void MoveTo(const Rect& rect) = 0;
 };
 
 // The report-view list of drives: rows of text with at most one selected.
-class ListPort : public WindowPort {
+class ListPort : public virtual WindowPort {
 public:
     virtual void DeleteAllItems() = 0;
     virtual int GetItemCount() const = 0;

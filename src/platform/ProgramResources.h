@@ -16,9 +16,9 @@ using VersionParts = std::array<std::uint16_t, 4>;
 class ProgramResources {
 public:
     virtual ~ProgramResources() = default;
-    virtual IconHandle LoadIcon(int id) = 0;
+    virtual IconHandle IconResource(int id) = 0;
     // Empty when the string is missing.
-    virtual std::wstring LoadString(int id) = 0;
+    virtual std::wstring StringResource(int id) = 0;
     virtual std::optional<VersionParts> ReadProductVersion() = 0;
 };
 

@@ -20,7 +20,7 @@ void CKelvaneDlg::OnBnClickedOk() {
     if (m_nTimerId != 0) Window().KillTimer(kCountdownTimerId);
 
     m_nRemaining = WriteTimeSetFile();
-    m_editCountdown->SetWindowText(std::to_wstring(m_nRemaining));
+    m_editCountdown->SetText(std::to_wstring(m_nRemaining));
     UpdateSecondsLabel(m_nRemaining);
     m_nTimerId = Window().SetTimer(kCountdownTimerId, kCountdownPeriodMs);
 }
@@ -34,7 +34,7 @@ void CKelvaneDlg::OnTimer(std::uintptr_t /*timerId*/) {
         m_services.messages.Show(endedIn > WorkflowState::Countdown ? kSuccessMessage : kTimeoutMessage);
         return;
     }
-    m_editCountdown->SetWindowText(std::to_wstring(m_nRemaining));
+    m_editCountdown->SetText(std::to_wstring(m_nRemaining));
     if (m_nState == WorkflowState::Countdown) UpdateSecondsLabel(m_nRemaining);
     Window().Default();
 }
@@ -44,7 +44,7 @@ void CKelvaneDlg::OnBnClickedRestart() {
         Window().KillTimer(kCountdownTimerId);
         m_nTimerId = 0;
     }
-    m_editCountdown->SetWindowText(L"");
+    m_editCountdown->SetText(L"");
     UpdateSecondsLabel(m_nCountdownSeconds);
     m_nState = WorkflowState::Reset;
     RefreshDriveList();
@@ -61,7 +61,7 @@ void CKelvaneDlg::UpdateSecondsLabel(std::int32_t seconds) {
     } else {
         text += L' ' + number;
     }
-    m_staticSeconds->SetWindowText(text);
+    m_staticSeconds->SetText(text);
 }
 
 }  // namespace kelvane

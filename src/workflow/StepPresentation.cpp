@@ -40,18 +40,18 @@ StepLook LookOf(WorkflowState state) {
 void CKelvaneDlg::ApplyStatePresentation() {
     if (m_nState == WorkflowState::Countdown) {
         CentreBesideLabel(*m_staticStep3, *m_editCountdown);
-        m_editCountdown->ShowWindow(true);
+        m_editCountdown->Show(true);
     } else if (m_nState > WorkflowState::Countdown) {
         CentreBesideLabel(*m_staticStep4, *m_editCountdown);
-        m_editCountdown->ShowWindow(true);
+        m_editCountdown->Show(true);
     } else {
-        m_editCountdown->ShowWindow(false);
+        m_editCountdown->Show(false);
     }
 
     const StepLook look = LookOf(m_nState);
     if (!look.keepsDriveLetter) m_strDriveLetter.clear();
-    m_btnWrite->EnableWindow(look.writeEnabled);
-    m_btnRestart->EnableWindow(look.restartEnabled);
+    m_btnWrite->Enable(look.writeEnabled);
+    m_btnRestart->Enable(look.restartEnabled);
 
     const auto fontFor = [this](bool bold) { return bold ? m_fontBold.Get() : m_pDialogFont; };
     m_listDrives->SetFont(fontFor(look.listBold));
@@ -63,8 +63,8 @@ void CKelvaneDlg::ApplyStatePresentation() {
 }
 
 void CKelvaneDlg::CentreBesideLabel(WindowPort& label, WindowPort& box) {
-    const Rect placed = BoxBesideLabel(label.GetWindowRect(), box.GetWindowRect());
-    box.MoveWindow(Window().ScreenToClient(placed));
+    const Rect placed = BoxBesideLabel(label.ScreenRect(), box.ScreenRect());
+    box.MoveTo(Window().ScreenToClient(placed));
 }
 
 void CKelvaneDlg::OnDriveListNotify(std::intptr_t* result) {

@@ -10,19 +10,19 @@ namespace kelvane::testing {
 
 // A child control that remembers what was done to it. Its parent's client area starts at
 // `clientOrigin` on the screen.
-class FakeControl : public WindowPort {
+class FakeControl : public virtual WindowPort {
 public:
     FakeControl(Rect screenRect = {}, Rect clientOrigin = {}) : screenRect(screenRect), origin(clientOrigin) {}
 
-    std::wstring GetWindowText() const override { return text; }
-    void SetWindowText(const std::wstring& value) override { text = value; }
-    void EnableWindow(bool enable) override { enabled = enable; }
-    void ShowWindow(bool show) override { visible = show; }
-    FontHandle GetFont() const override { return font; }
+    std::wstring Text() const override { return text; }
+    void SetText(const std::wstring& value) override { text = value; }
+    void Enable(bool enable) override { enabled = enable; }
+    void Show(bool show) override { visible = show; }
+    FontHandle Font() const override { return font; }
     void SetFont(FontHandle value) override { font = value; }
-    Rect GetWindowRect() const override { return screenRect; }
-    Rect GetClientRect() const override { return {0, 0, screenRect.Width() - 2, screenRect.Height() - 2}; }
-    void MoveWindow(const Rect& rect) override {
+    Rect ScreenRect() const override { return screenRect; }
+    Rect ClientRect() const override { return {0, 0, screenRect.Width() - 2, screenRect.Height() - 2}; }
+    void MoveTo(const Rect& rect) override {
         ++moves;
         screenRect = {rect.left + origin.left, rect.top + origin.top, rect.right + origin.left,
                       rect.bottom + origin.top};
@@ -38,7 +38,7 @@ public:
 };
 
 // A single-selection report list.
-class FakeList : public FakeControl {
+class FakeList : public FakeControl, public ListPort {
 public:
     using FakeControl::FakeControl;
 

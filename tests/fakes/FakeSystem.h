@@ -44,24 +44,24 @@ public:
         std::optional<Space> space = Space{64ULL << 20, 64ULL << 20, 64ULL << 20};
     };
 
-    std::uint32_t GetLogicalDrives() override {
+    std::uint32_t LogicalDrives() override {
         ++maskQueries;
         if (maskOverride) return *maskOverride;
         std::uint32_t mask = 0;
         for (const auto& [letter, drive] : drives) mask |= std::uint32_t{1} << (letter - L'A');
         return mask;
     }
-    unsigned GetDriveType(const std::wstring& root) override {
+    unsigned DriveType(const std::wstring& root) override {
         queried.push_back(L"type " + root);
         const auto it = drives.find(root.at(0));
         return it == drives.end() ? 1U : it->second.type;  // 1: no root directory
     }
-    std::optional<std::wstring> GetVolumeLabel(const std::wstring& root) override {
+    std::optional<std::wstring> VolumeLabel(const std::wstring& root) override {
         queried.push_back(L"volume " + root);
         const auto it = drives.find(root.at(0));
         return it == drives.end() ? std::nullopt : it->second.label;
     }
-    std::optional<Space> GetDiskFreeSpace(const std::wstring& root) override {
+    std::optional<Space> DiskSpace(const std::wstring& root) override {
         queried.push_back(L"space " + root);
         const auto it = drives.find(root.at(0));
         return it == drives.end() ? std::nullopt : it->second.space;
@@ -169,8 +169,8 @@ public:
 
 class FakeResources : public ProgramResources {
 public:
-    IconHandle LoadIcon(int id) override { return IconHandle{static_cast<std::uintptr_t>(0x1000 + id)}; }
-    std::wstring LoadString(int id) override {
+    IconHandle IconResource(int id) override { return IconHandle{static_cast<std::uintptr_t>(0x1000 + id)}; }
+    std::wstring StringResource(int id) override {
         const auto it = strings.find(id);
         return it == strings.end() ? std::wstring{} : it->second;
     }

@@ -1,0 +1,42 @@
+#include "app/KelvaneApp.h"
+
+#include <commctrl.h>
+
+#include "dialog/KelvaneDlg.h"
+#include "dialog/win32/MainDialogWindow.h"
+#include "platform/win32/LinkControl.h"
+#include "platform/win32/SystemClock.h"
+#include "platform/win32/SystemDrives.h"
+#include "platform/win32/SystemFiles.h"
+#include "platform/win32/SystemFonts.h"
+#include "platform/win32/SystemMessageBox.h"
+#include "platform/win32/SystemResources.h"
+
+namespace kelvane {
+
+CKelvaneApp theApp;
+
+CKelvaneApp::CKelvaneApp() { m_dwRestartManagerSupportFlags = kRestartSupport; }
+
+// Runs the main dialog to its end; FALSE ends the program instead of entering a message loop.
+BOOL CKelvaneApp::InitInstance() {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
+    ::InitCommonControlsEx(&controls);
+    win32::RegisterLinkControl(Instance());
+
+    win32::SystemClock clock;
+    win32::SystemCalendar calendar;
+    win32::SystemDrives drives;
+    win32::SystemFiles files;
+    win32::SystemMessageBox messages(Title());
+    win32::SystemFonts fonts;
+    win32::SystemResources resources(Instance());
+    const DialogServices services{clock, calendar, drives, files, messages, fonts, resources};
+
+    CKelvaneDlg dialog(services);
+    win32::MainDialogWindow window(Instance(), dialog, messages);
+    window.Run(nullptr);
+    return FALSE;
+}
+
+}  // namespace kelvane

@@ -1,0 +1,74 @@
+#include "dialog/win32/MainDialogWindow.h"
+
+#include <commctrl.h>
+
+#include "dialog/MinimisedIcon.h"
+#include "platform/win32/HandleCast.h"
+#include "platform/win32/UniqueHandle.h"
+#include "res/resource.h"
+
+namespace kelvane::win32 {
+
+bool MainDialogWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    switch (message) {
+        case WM_SYSCOMMAND:
+            m_dialog.OnSysCommand(static_cast<std::uint32_t>(wParam));
+            return true;
+        case WM_PAINT:
+            return OnPaint();
+        case WM_QUERYDRAGICON:
+            result = reinterpret_cast<LRESULT>(ToHicon(m_dialog.OnQueryDragIcon()));
+            return true;
+        case WM_DEVICECHANGE:
+            result = m_dialog.OnDeviceChange(static_cast<std::uint32_t>(wParam), static_cast<std::uintptr_t>(lParam));
+            return true;
+        case WM_NOTIFY:
+            return OnNotify(*reinterpret_cast<const NMHDR*>(lParam), result);
+        case WM_TIMER:
+            m_dialog.OnTimer(static_cast<std::uintptr_t>(wParam));
+            return true;
+        case WM_COMMAND:
+            return OnCommand(LOWORD(wParam), HIWORD(wParam));
+        default:
+            return false;
+    }
+}
+
+bool MainDialogWindow::OnPaint() {
+    if (!::IsIconic(Hwnd())) return false;
+    PaintContext paint(Hwnd());
+    ::SendMessageW(Hwnd(), WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(paint.Dc()), 0);
+    RECT client{};
+    ::GetClientRect(Hwnd(), &client);
+    const IconOrigin origin = MinimisedIconOrigin(client.right - client.left, client.bottom - client.top,
+                                                  ::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CYICON));
+    ::DrawIcon(paint.Dc(), origin.x, origin.y, ToHicon(m_dialog.m_hIcon));
+    return true;
+}
+
+bool MainDialogWindow::OnNotify(const NMHDR& header, LRESULT& result) {
+    if (header.idFrom != IDC_LIST_DRIVES) return false;
+    if (header.code != LVN_ITEMCHANGED && header.code != NM_CLICK) return false;
+    std::intptr_t notifyResult = 0;
+    m_dialog.OnDriveListNotify(&notifyResult);
+    result = notifyResult;
+    return true;
+}
+
+bool MainDialogWindow::OnCommand(WORD id, WORD code) {
+    if (code != BN_CLICKED) return false;
+    switch (id) {
+        case IDOK:
+            // Enter reaches the dialog as this command too; it counts only while the button could
+            // be clicked. The button never closes the dialog.
+            if (::IsWindowEnabled(::GetDlgItem(Hwnd(), IDOK))) m_dialog.OnBnClickedOk();
+            return true;
+        case IDC_BUTTON_RESTART:
+            m_dialog.OnBnClickedRestart();
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace kelvane::win32

@@ -1,0 +1,158 @@
+#include "platform/win32/LinkControl.h"
+
+#include <shellapi.h>
+
+#include <string>
+
+#include "dialog/LinkProperties.h"
+#include "platform/win32/WindowControl.h"
+
+namespace kelvane::win32 {
+
+namespace {
+constexpr wchar_t kClassName[] = L"MfcLink";
+constexpr COLORREF kLinkColour = RGB(0, 0, 255);
+constexpr COLORREF kVisitedColour = RGB(128, 0, 128);
+
+struct LinkState {
+    LinkProperties properties;
+    HFONT font = nullptr;  // borrowed from the dialog
+    bool visited = false;
+    bool pressed = false;
+};
+
+LinkState* StateOf(HWND window) { return reinterpret_cast<LinkState*>(::GetWindowLongPtrW(window, 0)); }
+
+void Activate(HWND window, LinkState& state) {
+    const std::wstring target = state.properties.Target();
+    if (!target.empty()) {
+        ::ShellExecuteW(::GetParent(window), L"open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    }
+    state.visited = true;
+    ::InvalidateRect(window, nullptr, TRUE);
+}
+
+void Paint(HWND window, const LinkState& state) {
+    PAINTSTRUCT paint{};
+    HDC dc = ::BeginPaint(window, &paint);
+    RECT client{};
+    ::GetClientRect(window, &client);
+
+    LOGFONTW lf{};
+    HFONT base = state.font ? state.font : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+    ::GetObjectW(base, sizeof lf, &lf);
+    lf.lfUnderline = TRUE;
+    HFONT underlined = ::CreateFontIndirectW(&lf);
+    HGDIOBJ previous = ::SelectObject(dc, underlined);
+
+    // The dialog's background shows through, as for a static text.
+    auto brush = reinterpret_cast<HBRUSH>(
+        ::SendMessageW(::GetParent(window), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window)));
+    ::FillRect(dc, &client, brush ? brush : ::GetSysColorBrush(COLOR_BTNFACE));
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, state.visited ? kVisitedColour : kLinkColour);
+
+    const std::wstring text = WindowText(window);
+    RECT textRect = client;
+    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textRect, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+    if (::GetFocus() == window) {
+        ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textRect,
+                    DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
+        ::DrawFocusRect(dc, &textRect);
+    }
+    ::SelectObject(dc, previous);
+    ::DeleteObject(underlined);
+    ::EndPaint(window, &paint);
+}
+
+LRESULT CALLBACK LinkProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    LinkState* state = StateOf(window);
+    switch (message) {
+        case WM_NCCREATE:
+            ::SetWindowLongPtrW(window, 0, reinterpret_cast<LONG_PTR>(new LinkState));
+            break;
+        case WM_NCDESTROY:
+            delete state;
+            ::SetWindowLongPtrW(window, 0, 0);
+            break;
+        case kLinkInitialiseMessage:
+            if (state && lParam) {
+                state->properties =
+                    ParseLinkProperties(std::string_view(reinterpret_cast<const char*>(lParam), static_cast<std::size_t>(wParam)));
+            }
+            return TRUE;
+        case WM_SETFONT:
+            if (state) state->font = reinterpret_cast<HFONT>(wParam);
+            if (LOWORD(lParam)) ::InvalidateRect(window, nullptr, TRUE);
+            return 0;
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(state ? state->font : nullptr);
+        case WM_PAINT:
+            if (state) {
+                Paint(window, *state);
+                return 0;
+            }
+            break;
+        case WM_ERASEBKGND:
+            return 1;  // painted with the text
+        case WM_SETCURSOR:
+            ::SetCursor(::LoadCursorW(nullptr, IDC_HAND));
+            return TRUE;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+        case WM_ENABLE:
+            ::InvalidateRect(window, nullptr, TRUE);
+            return 0;
+        case WM_GETDLGCODE:
+            // Enter on the focused link activates it instead of the dialog's default button.
+            if (lParam) {
+                const auto* msg = reinterpret_cast<const MSG*>(lParam);
+                if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN) return DLGC_WANTMESSAGE;
+            }
+            return DLGC_BUTTON;
+        case WM_KEYDOWN:
+            if (state && (wParam == VK_RETURN || wParam == VK_SPACE)) {
+                Activate(window, *state);
+                return 0;
+            }
+            break;
+        case WM_LBUTTONDOWN:
+            if (state) {
+                state->pressed = true;
+                ::SetFocus(window);
+                ::SetCapture(window);
+            }
+            return 0;
+        case WM_LBUTTONUP:
+            if (state && state->pressed) {
+                state->pressed = false;
+                ::ReleaseCapture();
+                RECT client{};
+                ::GetClientRect(window, &client);
+                const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+                if (::PtInRect(&client, at)) Activate(window, *state);
+            }
+            return 0;
+        case WM_CAPTURECHANGED:
+            if (state) state->pressed = false;
+            return 0;
+        default:
+            break;
+    }
+    return ::DefWindowProcW(window, message, wParam, lParam);
+}
+}  // namespace
+
+bool RegisterLinkControl(HINSTANCE instance) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = &LinkProc;
+    wc.cbWndExtra = sizeof(LinkState*);
+    wc.hInstance = instance;
+    wc.hCursor = ::LoadCursorW(nullptr, IDC_HAND);
+    wc.lpszClassName = kClassName;
+    return ::RegisterClassExW(&wc) != 0;
+}
+
+}  // namespace kelvane::win32

@@ -1,0 +1,43 @@
+#include "platform/win32/SystemFiles.h"
+
+#include <windows.h>
+
+#include "platform/win32/UniqueHandle.h"
+
+namespace kelvane::win32 {
+
+namespace {
+class SystemFile final : public OutputFile {
+public:
+    explicit SystemFile(UniqueFile file) : m_file(std::move(file)) {}
+
+    // A short write counts as a full disk.
+    bool Write(std::string_view bytes) override {
+        DWORD written = 0;
+        const auto size = static_cast<DWORD>(bytes.size());
+        return ::WriteFile(m_file.Get(), bytes.data(), size, &written, nullptr) && written == size;
+    }
+    void Close() override { m_file.Reset(); }
+
+private:
+    UniqueFile m_file;
+};
+}  // namespace
+
+// Created or emptied, for writing only, shared with nobody while it is open.
+std::unique_ptr<OutputFile> SystemFiles::CreateForWriting(const std::wstring& path) {
+    UniqueFile file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return nullptr;
+    return std::make_unique<SystemFile>(std::move(file));
+}
+
+std::string SystemFiles::ToThreadCodePage(const std::wstring& text) const {
+    if (text.empty()) return {};
+    const int length = static_cast<int>(text.size());
+    const int size = ::WideCharToMultiByte(CP_THREAD_ACP, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+    ::WideCharToMultiByte(CP_THREAD_ACP, 0, text.data(), length, bytes.data(), size, nullptr, nullptr);
+    return bytes;
+}
+
+}  // namespace kelvane::win32

@@ -1,0 +1,49 @@
+#include "platform/win32/WindowControl.h"
+
+#include "platform/win32/HandleCast.h"
+
+namespace kelvane::win32 {
+
+namespace {
+Rect FromRECT(const RECT& r) { return Rect{r.left, r.top, r.right, r.bottom}; }
+}  // namespace
+
+std::wstring WindowText(HWND window) {
+    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+std::wstring WindowControl::Text() const { return WindowText(m_window); }
+
+void WindowControl::SetText(const std::wstring& text) { ::SetWindowTextW(m_window, text.c_str()); }
+
+void WindowControl::Enable(bool enable) { ::EnableWindow(m_window, enable ? TRUE : FALSE); }
+
+void WindowControl::Show(bool show) { ::ShowWindow(m_window, show ? SW_SHOW : SW_HIDE); }
+
+FontHandle WindowControl::Font() const {
+    return FromHfont(reinterpret_cast<HFONT>(::SendMessageW(m_window, WM_GETFONT, 0, 0)));
+}
+
+void WindowControl::SetFont(FontHandle font) {
+    ::SendMessageW(m_window, WM_SETFONT, reinterpret_cast<WPARAM>(ToHfont(font)), TRUE);
+}
+
+Rect WindowControl::ScreenRect() const {
+    RECT r{};
+    ::GetWindowRect(m_window, &r);
+    return FromRECT(r);
+}
+
+Rect WindowControl::ClientRect() const {
+    RECT r{};
+    ::GetClientRect(m_window, &r);
+    return FromRECT(r);
+}
+
+void WindowControl::MoveTo(const Rect& rect) {
+    ::MoveWindow(m_window, rect.left, rect.top, rect.Width(), rect.Height(), TRUE);
+}
+
+}  // namespace kelvane::win32
