@@ -4,8 +4,8 @@
 The picture is a key-chain video camera, dark with a steel-rimmed blue lens,
 a red recording light and a key ring, with a white clock face showing three
 o'clock in front of its lower right corner.  It is drawn from a handful of
-vector shapes (rounded rectangles, circles, rings and lines).  Every image of the icon is rendered
-from the same shapes:
+vector shapes (rounded rectangles, circles, rings and lines), and every image
+of the icon is rendered from them:
 
     48, 32, 24, 16 px   16 colours, AND mask for transparency
     48, 32, 24, 16 px   256 colours, AND mask for transparency
@@ -396,15 +396,18 @@ def to_indices_256(image):
         if not opaque(image, counts):
             pixels.append(None)
             continue
-        key = (r, g, b)
-        if key not in cache:
-            index, distance = nearest(key, PALETTE_256)
-            if distance > BLEND_TOLERANCE:
-                ranked = sorted(counts.items(), key=lambda item: (-item[1], item[0].rgb))
-                index, _ = nearest(ranked[0][0].rgb, PALETTE_256)
-            cache[key] = index
-        pixels.append(cache[key])
+        index, distance = _nearest_cached((r, g, b), cache)
+        if distance > BLEND_TOLERANCE:
+            ranked = sorted(counts.items(), key=lambda item: (-item[1], item[0].rgb))
+            index, _ = _nearest_cached(ranked[0][0].rgb, cache)
+        pixels.append(index)
     return pixels
+
+
+def _nearest_cached(rgb, cache):
+    if rgb not in cache:
+        cache[rgb] = nearest(rgb, PALETTE_256)
+    return cache[rgb]
 
 
 # ---------------------------------------------------------------------------
