@@ -214,7 +214,7 @@ class PeImage:
 
 def read_resources(pe):
     """Returns {(type, name): {language: bytes}}; string names as str, ids as int."""
-    root_rva, root_size = pe.directory(2)
+    root_rva, _ = pe.directory(2)
     if not root_rva:
         return {}
     root = pe.offset(root_rva)
@@ -638,7 +638,7 @@ def check_image(data, exe_name):
     data = single(check, resources, RT_MANIFEST, 1, "manifest 1")
     if data is not None:
         check_manifest(check, data, architecture)
-    check.equal("manifests", sorted(name for kind, name in resources if kind == RT_MANIFEST), [1])
+    check.equal("manifests", sorted((str(name) for kind, name in resources if kind == RT_MANIFEST)), ["1"])
     data = single(check, resources, RT_GROUP_ICON, 128, "icon group 128")
     if data is not None:
         check_icon_group(check, resources, data)
