@@ -1,1 +1,151 @@
-#include <gtest/gtest.h>
+#include "dialog/AboutDlg.h"
+#include "dialog/LinkProperties.h"
+#include "dialog/MinimisedIcon.h"
+#include "tests/fakes/MainDialogFixture.h"
+
+namespace kelvane::testing {
+namespace {
+
+using MainDialog = MainDialogFixture;
+
+TEST_F(MainDialog, ConstructedInResetWithNothingAttached) {
+    EXPECT_EQ(dialog.TemplateId(), IDD_KELVANE_DIALOG);
+    EXPECT_EQ(dialog.m_nState, WorkflowState::Reset);
+    EXPECT_EQ(static_cast<int>(dialog.m_nState), -1);
+    EXPECT_EQ(dialog.m_nTimerId, 0U);
+    EXPECT_EQ(dialog.m_bCameraListed, 0);
+    EXPECT_TRUE(dialog.m_strDriveLetter.empty());
+    EXPECT_TRUE(dialog.m_strSecondsTemplate.empty());
+    EXPECT_EQ(dialog.m_fontBold.Get(), FontHandle::None);
+    EXPECT_EQ(dialog.m_hIcon, system.resources.IconResource(IDR_MAINFRAME));
+    EXPECT_FALSE(dialog.m_listDrives.IsAttached());
+    EXPECT_FALSE(dialog.m_staticHeader.IsAttached());
+}
+
+TEST_F(MainDialog, OpeningSetsUpMenuIconsFontsHeaderColumnAndLabel) {
+    Open();
+    ASSERT_EQ(window.systemMenu.size(), 2U);
+    EXPECT_EQ(window.systemMenu[0].text, L"-");
+    EXPECT_EQ(window.systemMenu[1].command, 0x0010U);
+    EXPECT_EQ(window.systemMenu[1].text, L"&About Kelvane...");
+    EXPECT_EQ(window.bigIcon, dialog.m_hIcon);
+    EXPECT_EQ(window.smallIcon, dialog.m_hIcon);
+
+    EXPECT_EQ(dialog.m_pDialogFont, templateFont);
+    const LogicalFont small = *system.fonts.Describe(dialog.m_fontSmall.Get());
+    const LogicalFont bold = *system.fonts.Describe(dialog.m_fontBold.Get());
+    const LogicalFont large = *system.fonts.Describe(dialog.m_fontLarge.Get());
+    EXPECT_EQ(std::make_pair(small.height, small.weight), std::make_pair(-11, 400));
+    EXPECT_EQ(std::make_pair(bold.height, bold.weight), std::make_pair(-15, 700));
+    EXPECT_EQ(std::make_pair(large.height, large.weight), std::make_pair(-35, 700));
+    EXPECT_EQ(large.faceName, L"Microsoft Sans Serif");
+    EXPECT_EQ(large.charSet, 238);
+    EXPECT_EQ(write->font, dialog.m_fontBold.Get());
+    EXPECT_EQ(list->font, dialog.m_fontBold.Get());
+    EXPECT_EQ(countdown->font, dialog.m_fontLarge.Get());
+    EXPECT_EQ(header->font, dialog.m_fontSmall.Get());
+
+    EXPECT_EQ(header->text, L" Version: 1.0.0.1");
+    ASSERT_EQ(list->columns.size(), 1U);
+    EXPECT_EQ(list->columns[0].heading, L"Available drives");
+    EXPECT_EQ(list->columns[0].width, list->ClientRect().Width() - 17);
+    EXPECT_EQ(dialog.m_strSecondsTemplate, L"You have $ seconds to do this.");
+    EXPECT_EQ(dialog.m_nCountdownSeconds, 60);
+    EXPECT_EQ(seconds->text, L"You have 60 seconds to do this.");
+    EXPECT_EQ(dialog.m_nState, WorkflowState::NoCamera);
+}
+
+TEST_F(MainDialog, NoAboutEntryWithoutItsTextOrWithoutASystemMenu) {
+    system.resources.strings[IDS_ABOUTBOX] = L"";
+    Open();
+    EXPECT_TRUE(window.systemMenu.empty());
+
+    FakeDialogWindow bare{Rect{}};
+    bare.hasSystemMenu = false;
+    system.resources.strings[IDS_ABOUTBOX] = L"&About Kelvane...";
+    for (auto& [id, control] : window.controls) {
+        bare.controls[id] = std::exchange(control, nullptr);
+    }
+    CKelvaneDlg second(services);
+    EXPECT_TRUE(second.InitDialog(bare, bare));
+    EXPECT_TRUE(bare.systemMenu.empty());
+}
+
+TEST_F(MainDialog, FontsThatCannotBeCreatedLeaveControlsWithTheSystemFont) {
+    system.fonts.refuseCreation = true;
+    Open();
+    EXPECT_EQ(write->font, FontHandle::None);
+    EXPECT_EQ(header->font, FontHandle::None);
+    EXPECT_EQ(dialog.m_nState, WorkflowState::NoCamera);
+}
+
+TEST_F(MainDialog, OwnsItsThreeFontsAndReleasesThemButNeverTheTemplateFont) {
+    {
+        CKelvaneDlg scoped(services);
+        ASSERT_TRUE(scoped.InitDialog(window, window));
+        EXPECT_EQ(system.fonts.live.size(), 3U);
+    }
+    EXPECT_TRUE(system.fonts.live.empty());
+    EXPECT_EQ(system.fonts.releases, 3);
+    EXPECT_EQ(system.fonts.fonts.count(templateFont), 1U);
+}
+
+TEST_F(MainDialog, SystemCommandsInTheAboutRangeOpenTheAboutBoxOthersGoToDefault) {
+    Open();
+    for (const std::uint32_t command : {0x0010U, 0x0015U, 0x001FU}) dialog.OnSysCommand(command);
+    EXPECT_EQ(window.modalRuns.size(), 3U);
+    EXPECT_EQ(window.defaultProcessing, 0);
+    for (const std::uint32_t command : {0xF060U /* close */, 0xF010U /* move */, 0x0020U, 0x000FU}) {
+        dialog.OnSysCommand(command);
+    }
+    EXPECT_EQ(window.modalRuns.size(), 3U);
+    EXPECT_EQ(window.defaultProcessing, 4);
+}
+
+TEST_F(MainDialog, AboutBoxShowsTheVersionFromTheTemplateTextEachTime) {
+    Open();
+    FakeDialogWindow aboutWindow{Rect{}};
+    FakeControl& nameLine = aboutWindow.Add(IDC_STATIC_VERSION, {}, L"Kelvane, $");
+    window.runModal = [&](CDialogEx& about) {
+        EXPECT_EQ(about.TemplateId(), IDD_ABOUTBOX);
+        nameLine.text = L"Kelvane, $";  // every opening creates the window from the template
+        EXPECT_TRUE(about.InitDialog(aboutWindow, aboutWindow));
+    };
+    const int reads = system.resources.versionReads;
+    dialog.OnSysCommand(0x0010);
+    EXPECT_EQ(nameLine.text, L"Kelvane, Version: 1.0.0.1");
+    dialog.OnSysCommand(0x0010);
+    EXPECT_EQ(nameLine.text, L"Kelvane, Version: 1.0.0.1");
+    EXPECT_EQ(system.resources.versionReads, reads + 2);
+}
+
+TEST(LinkProperties, ReadsTheAboutBoxDataAndOpensNothingWithoutAddress) {
+    const LinkProperties empty = ParseLinkProperties(
+        "<MFCLink_Url></MFCLink_Url><MFCLink_UrlPrefix></MFCLink_UrlPrefix><MFCLink_Tooltip></MFCLink_Tooltip>"
+        "<MFCLink_FullTextTooltip>FALSE</MFCLink_FullTextTooltip>");
+    EXPECT_EQ(empty.Target(), L"");
+    EXPECT_FALSE(empty.fullTextTooltip);
+
+    const LinkProperties full = ParseLinkProperties(
+        "<MFCLink_Url>example.org/help</MFCLink_Url><MFCLink_UrlPrefix>https://</MFCLink_UrlPrefix>"
+        "<MFCLink_Tooltip>Help</MFCLink_Tooltip><MFCLink_FullTextTooltip>TRUE</MFCLink_FullTextTooltip>");
+    EXPECT_EQ(full.Target(), L"https://example.org/help");
+    EXPECT_EQ(full.tooltip, L"Help");
+    EXPECT_TRUE(full.fullTextTooltip);
+
+    // A prefix alone names no address; broken or missing elements keep the defaults.
+    EXPECT_EQ(ParseLinkProperties("<MFCLink_UrlPrefix>https://</MFCLink_UrlPrefix>").Target(), L"");
+    EXPECT_EQ(ParseLinkProperties("<MFCLink_Url>unterminated").Target(), L"");
+    EXPECT_EQ(ParseLinkProperties("").Target(), L"");
+}
+
+TEST(MinimisedIcon, IsCentredWithDivisionsTruncatingTowardZero) {
+    EXPECT_EQ(MinimisedIconOrigin(37, 37, 32, 32).x, 3);
+    EXPECT_EQ(MinimisedIconOrigin(36, 40, 32, 32).x, 2);
+    EXPECT_EQ(MinimisedIconOrigin(36, 40, 32, 32).y, 4);
+    EXPECT_EQ(MinimisedIconOrigin(30, 30, 32, 32).x, 0);   // (-1) / 2 truncates to 0
+    EXPECT_EQ(MinimisedIconOrigin(28, 28, 32, 32).y, -1);  // (-3) / 2 truncates to -1
+}
+
+}  // namespace
+}  // namespace kelvane::testing

@@ -1,1 +1,77 @@
-#include <gtest/gtest.h>
+#include "tests/fakes/MainDialogFixture.h"
+
+namespace kelvane::testing {
+namespace {
+
+using DriveList = MainDialogFixture;
+
+TEST_F(DriveList, ListsRemovableCardsInLetterOrderWithNoSelection) {
+    AddCard(L'G', L"SECOND");
+    AddCard(L'E', L"");
+    Open();
+    EXPECT_EQ(list->rows, (std::vector<std::wstring>{
+                              L"E:   Size of disk = 64.00 MB, Free space available = 64.00 MB",
+                              L"G: (SECOND)  Size of disk = 64.00 MB, Free space available = 64.00 MB"}));
+    EXPECT_FALSE(list->selected.has_value());
+    EXPECT_EQ(dialog.m_bCameraListed, 1);
+}
+
+TEST_F(DriveList, TwoScansWithoutChangeGiveTheSameRowsAndNoSelection) {
+    AddCard(L'E');
+    Open();
+    const auto firstRows = list->rows;
+    ClickRow(0);
+    Arrive();
+    EXPECT_EQ(list->rows, firstRows);
+    EXPECT_FALSE(list->selected.has_value());
+}
+
+// The scan disables the Write button; the presentation of the new state decides its end state.
+TEST_F(DriveList, EveryScanPassesTheWriteButtonThroughDisabled) {
+    struct RecordingButton : FakeControl {
+        using FakeControl::FakeControl;
+        void Enable(bool enable) override {
+            changes.push_back(enable);
+            FakeControl::Enable(enable);
+        }
+        std::vector<bool> changes;
+    };
+    auto button = std::make_unique<RecordingButton>();
+    RecordingButton& recorder = *button;
+    button->font = templateFont;
+    window.controls[IDOK] = std::move(button);
+    AddCard(L'E');
+    Open();
+    ClickRow(0);
+    ASSERT_TRUE(recorder.enabled);
+    recorder.changes.clear();
+
+    Arrive();
+    ASSERT_FALSE(recorder.changes.empty());
+    EXPECT_FALSE(recorder.changes.front());
+    EXPECT_FALSE(recorder.enabled);  // SelectDrive
+}
+
+TEST_F(DriveList, OnlyArrivalAndRemovalRescanWhateverTheirData) {
+    AddCard(L'E');
+    Open();
+    const int scans = system.drives.maskQueries;
+    for (const std::uint32_t other : {0x0007U, 0x8001U, 0x8002U, 0x8003U, 0x8006U, 0x0018U}) {
+        EXPECT_EQ(dialog.OnDeviceChange(other, 0x1234), 0) << other;
+    }
+    EXPECT_EQ(system.drives.maskQueries, scans);
+    EXPECT_EQ(dialog.OnDeviceChange(kDeviceArrival, 0xDEAD), 0);
+    EXPECT_EQ(dialog.OnDeviceChange(kDeviceRemoveComplete, 0), 0);
+    EXPECT_EQ(system.drives.maskQueries, scans + 2);
+}
+
+TEST_F(DriveList, AFailedDriveMaskGivesTheHintRow) {
+    AddCard(L'E');
+    system.drives.maskOverride = 0;
+    Open();
+    EXPECT_EQ(list->rows, std::vector<std::wstring>{kHintRow});
+    EXPECT_EQ(dialog.m_nState, WorkflowState::NoCamera);
+}
+
+}  // namespace
+}  // namespace kelvane::testing
