@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Every test of Kelvane, from a fresh Debian 12 machine: installs what is missing, builds the
+# portable core and runs its tests (plain, then with AddressSanitizer and UndefinedBehaviorSanitizer),
+# cross-builds kelvane.exe, checks its resources, and runs the Wine tests (calendar against the
+# system's, smoke test, end-to-end suite). Needs root for the Wine suite's card mounts.
+set -uo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# shellcheck source=packages.sh
+source "$root/scripts/packages.sh"
+
+ensure_packages cmake make g++ libgtest-dev python3 \
+    g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix \
+    wine wine64 wine32:i386 xvfb x11-utils imagemagick || exit 1
+
+jobs=$(nproc)
+results=()
+failed_runs=0
+
+# Runs ctest in a build tree and remembers its counts for the closing line.
+run_ctest() {
+    local name=$1 build=$2
+    shift 2
+    echo "=== $name"
+    local log
+    log=$(mktemp)
+    ctest --test-dir "$build" --output-on-failure "$@" 2>&1 | tee "$log"
+    local status=${PIPESTATUS[0]}
+    local summary
+    summary=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1)
+    rm -f "$log"
+    if [[ -z $summary ]]; then
+        results+=("$name: no tests ran")
+        failed_runs=$((failed_runs + 1))
+        return
+    fi
+    local failed total
+    failed=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/' <<<"$summary")
+    total=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\2/' <<<"$summary")
+    results+=("$name: $((total - failed)) passed, $failed failed")
+    ((status == 0)) || failed_runs=$((failed_runs + 1))
+}
+
+build() {
+    local name=$1 dir=$2
+    shift 2
+    echo "=== building $name"
+    cmake -S "$root" -B "$dir" "$@" >/dev/null && cmake --build "$dir" -j"$jobs" >/dev/null || {
+        results+=("$name: build failed")
+        failed_runs=$((failed_runs + 1))
+        cmake --build "$dir" -j1 2>&1 | grep -E 'error|Error' | head -40
+        return 1
+    }
+}
+
+build "native" "$root/build/native" -DCMAKE_BUILD_TYPE=Debug &&
+    run_ctest "native" "$root/build/native" -j"$jobs"
+
+build "native with sanitizers" "$root/build/native-asan" -DCMAKE_BUILD_TYPE=Debug -DKELVANE_SANITIZE=ON &&
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        run_ctest "native with sanitizers" "$root/build/native-asan" -j"$jobs" -E '^icon_'
+
+# The product is the 32-bit program; where Wine cannot run 32-bit code, its Wine tests run the
+# same sources built for 64-bit Windows.
+build "kelvane.exe (32-bit)" "$root/build/win32" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
+    -DCMAKE_BUILD_TYPE=Release
+if wine_runs_32bit; then
+    run_ctest "kelvane.exe under Wine (32-bit)" "$root/build/win32"
+else
+    echo "Wine cannot run 32-bit programs on this machine: its tests run the 64-bit build."
+    run_ctest "kelvane.exe resources (32-bit)" "$root/build/win32" -R '^resources_'
+    build "kelvane.exe (64-bit twin)" "$root/build/win64" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake" \
+        -DCMAKE_BUILD_TYPE=Release &&
+        run_ctest "kelvane.exe under Wine (64-bit twin)" "$root/build/win64"
+fi
+
+echo
+echo "=== summary"
+passed=0
+failed=0
+for line in "${results[@]}"; do
+    echo "$line"
+    if [[ $line =~ :\ ([0-9]+)\ passed,\ ([0-9]+)\ failed$ ]]; then
+        passed=$((passed + BASH_REMATCH[1]))
+        failed=$((failed + BASH_REMATCH[2]))
+    fi
+done
+echo "$passed passed, $failed failed"
+((failed_runs == 0 && failed == 0))
