@@ -207,7 +207,8 @@ INSTANTIATE_TEST_SUITE_P(Templates, SecondsLabel,
                                            LabelCase{L"No placeholder", 5, L"No placeholder 5"},
                                            LabelCase{L"", 5, L" 5"},
                                            LabelCase{L"$", 120, L"120"},
-                                           LabelCase{L"$ and $", 9, L"9 and $"}));
+                                           LabelCase{L"$ and $", 9, L"9 and $"}),
+                         [](const ::testing::TestParamInfo<LabelCase>& info) { return "Case" + std::to_string(info.index); });
 
 }  // namespace
 }  // namespace kelvane::testing

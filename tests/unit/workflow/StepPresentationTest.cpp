@@ -13,6 +13,11 @@ struct Look {
     std::vector<int> bold;
 };
 
+std::string StateName(const ::testing::TestParamInfo<Look>& info) {
+    static const char* const names[] = {"Reset", "NoCamera", "SelectDrive", "DriveSelected", "Countdown", "Disconnected"};
+    return names[static_cast<int>(info.param.state) + 1];
+}
+
 class Presentation : public MainDialogFixture, public ::testing::WithParamInterface<Look> {};
 
 TEST_P(Presentation, ShowsTheStateAndOnlyIt) {
@@ -46,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
         Look{WorkflowState::SelectDrive, false, false, false, false, {IDC_LIST_DRIVES, IDC_STATIC_STEP1}},
         Look{WorkflowState::DriveSelected, true, true, false, true, {IDC_STATIC_STEP2}},
         Look{WorkflowState::Countdown, false, true, true, true, {IDC_STATIC_STEP3, IDC_STATIC_SECONDS}},
-        Look{WorkflowState::Disconnected, false, true, true, true, {IDC_STATIC_STEP4}}));
+        Look{WorkflowState::Disconnected, false, true, true, true, {IDC_STATIC_STEP4}}),
+    StateName);
 
 TEST(BoxBesideLabel, LinesUpTheMiddlesKeepingSizeAndColumn) {
     const Rect box{572, 330, 626, 364};  // 34 high
