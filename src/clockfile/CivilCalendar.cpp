@@ -21,7 +21,7 @@ std::optional<FileTicks> CivilCalendar::SystemTimeToFileTime(const CalendarTime&
     if (time.wHour > 23 || time.wMinute > 59 || time.wSecond > 59 || time.wMilliseconds > 999) {
         return std::nullopt;
     }
-    // month and day keep a single byte: 257 would pass as 1 if it got that far.
+    // std::chrono keeps month and day in one byte each: 257 would pass as 1.
     if (time.wMonth < 1 || time.wMonth > 12 || time.wDay < 1 || time.wDay > 31) return std::nullopt;
     const year_month_day date{year{time.wYear}, month{time.wMonth}, day{time.wDay}};
     if (!date.ok()) return std::nullopt;  // 31 April, 29 February 2023

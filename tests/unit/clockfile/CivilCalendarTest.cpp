@@ -43,25 +43,25 @@ TEST_P(CivilCalendarKnownMoment, TicksGiveTheRecordWithItsDayOfWeek) {
 
 INSTANTIATE_TEST_SUITE_P(
     Moments, CivilCalendarKnownMoment,
-    ::testing::Values(
-        KnownMoment{At(1601, 1, 1, 0, 0, 0, 0, 1), 0},
-        KnownMoment{At(1601, 1, 1, 0, 0, 0, 1, 1), 10'000},
-        KnownMoment{At(1601, 1, 2, 0, 0, 0, 0, 2), kTicksPerDay},
-        KnownMoment{At(1604, 2, 29, 0, 0, 0, 0, 0), 997'056'000'000'000},
-        KnownMoment{At(1700, 3, 1, 0, 0, 0, 0, 1), 31'292'352'000'000'000},
-        KnownMoment{At(1752, 9, 14, 0, 0, 0, 0, 4), 47'872'512'000'000'000},
-        KnownMoment{At(1800, 3, 1, 0, 0, 0, 0, 6), 62'849'088'000'000'000},
-        KnownMoment{At(1900, 3, 1, 0, 0, 0, 0, 4), 94'405'824'000'000'000},
-        KnownMoment{At(1970, 1, 1, 0, 0, 0, 0, 4), 116'444'736'000'000'000},
-        KnownMoment{At(2000, 1, 1, 0, 0, 0, 0, 6), 125'911'584'000'000'000},
-        KnownMoment{At(2000, 2, 29, 0, 0, 0, 0, 2), 125'962'560'000'000'000},
-        KnownMoment{At(2024, 2, 29, 0, 0, 0, 0, 4), 133'536'384'000'000'000},
-        KnownMoment{At(2024, 5, 1, 12, 31, 0, 0, 3), 133'590'402'600'000'000},
-        KnownMoment{At(2100, 2, 28, 0, 0, 0, 0, 0), 157'519'296'000'000'000},
-        KnownMoment{At(2100, 3, 1, 0, 0, 0, 0, 1), 157'520'160'000'000'000},
-        KnownMoment{At(2400, 2, 29, 0, 0, 0, 0, 2), 252'190'368'000'000'000},
-        KnownMoment{At(9999, 12, 31, 23, 59, 59, 999, 5), 2'650'467'743'999'990'000},
-        KnownMoment{At(30827, 12, 31, 23, 59, 59, 999, 5), 9'223'149'887'999'990'000}));
+    ::testing::Values(KnownMoment{At(1601, 1, 1, 0, 0, 0, 0, 1), 0},
+                      KnownMoment{At(1601, 1, 1, 0, 0, 0, 1, 1), 10'000},
+                      KnownMoment{At(1601, 1, 2, 0, 0, 0, 0, 2), kTicksPerDay},
+                      KnownMoment{At(1604, 2, 29, 0, 0, 0, 0, 0), 997'056'000'000'000},
+                      KnownMoment{At(1700, 3, 1, 0, 0, 0, 0, 1), 31'292'352'000'000'000},
+                      KnownMoment{At(1752, 9, 14, 0, 0, 0, 0, 4), 47'872'512'000'000'000},
+                      KnownMoment{At(1800, 3, 1, 0, 0, 0, 0, 6), 62'849'088'000'000'000},
+                      KnownMoment{At(1900, 3, 1, 0, 0, 0, 0, 4), 94'405'824'000'000'000},
+                      KnownMoment{At(1970, 1, 1, 0, 0, 0, 0, 4), 116'444'736'000'000'000},
+                      KnownMoment{At(2000, 1, 1, 0, 0, 0, 0, 6), 125'911'584'000'000'000},
+                      KnownMoment{At(2000, 2, 29, 0, 0, 0, 0, 2), 125'962'560'000'000'000},
+                      KnownMoment{At(2024, 2, 29, 0, 0, 0, 0, 4), 133'536'384'000'000'000},
+                      KnownMoment{At(2024, 5, 1, 12, 31, 0, 0, 3), 133'590'402'600'000'000},
+                      KnownMoment{At(2100, 2, 28, 0, 0, 0, 0, 0), 157'519'296'000'000'000},
+                      KnownMoment{At(2100, 3, 1, 0, 0, 0, 0, 1), 157'520'160'000'000'000},
+                      KnownMoment{At(2400, 2, 29, 0, 0, 0, 0, 2), 252'190'368'000'000'000},
+                      KnownMoment{At(9999, 12, 31, 23, 59, 59, 999, 5), 2'650'467'743'999'990'000},
+                      KnownMoment{At(30827, 12, 31, 23, 59, 59, 999, 5),
+                                  9'223'149'887'999'990'000}));
 
 // Whether the system's conversion takes a record: every field at its limits.
 struct RecordCase {
@@ -95,8 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{At(2024, 5, 257), false}, RecordCase{At(2024, 5, 65535), false},
         RecordCase{At(2024, 5, 1, 23, 59, 59, 999), true}, RecordCase{At(2024, 5, 1, 24), false},
         RecordCase{At(2024, 5, 1, 0, 60), false}, RecordCase{At(2024, 5, 1, 0, 0, 60), false},
-        RecordCase{At(2024, 5, 1, 0, 0, 0, 1000), false},
-        RecordCase{At(2024, 5, 1, 65535), false}, RecordCase{At(2024, 5, 1, 0, 0, 0, 65535), false},
+        RecordCase{At(2024, 5, 1, 0, 0, 0, 1000), false}, RecordCase{At(2024, 5, 1, 65535), false},
+        RecordCase{At(2024, 5, 1, 0, 0, 0, 65535), false},
         RecordCase{At(2024, 5, 1, 0, 0, 0, 0, 7), true},
         RecordCase{At(2024, 5, 1, 0, 0, 0, 0, 65535), true}));
 
@@ -113,10 +113,13 @@ class CivilCalendarMonthEnd : public ::testing::TestWithParam<MonthEnd> {};
 
 TEST_P(CivilCalendarMonthEnd, LastDayIsValidAndFollowsIntoTheNextMonth) {
     const MonthEnd& m = GetParam();
-    const auto last = calendar.SystemTimeToFileTime(At(m.year, m.month, m.lastDay, 23, 59, 59, 999));
+    const auto last =
+        calendar.SystemTimeToFileTime(At(m.year, m.month, m.lastDay, 23, 59, 59, 999));
     ASSERT_TRUE(last.has_value());
-    EXPECT_FALSE(calendar.SystemTimeToFileTime(
-        At(m.year, m.month, static_cast<std::uint16_t>(m.lastDay + 1))).has_value());
+    EXPECT_FALSE(
+        calendar
+            .SystemTimeToFileTime(At(m.year, m.month, static_cast<std::uint16_t>(m.lastDay + 1)))
+            .has_value());
 
     const std::uint16_t nextMonth = m.month == 12 ? 1 : static_cast<std::uint16_t>(m.month + 1);
     const std::uint16_t nextYear = m.month == 12 ? static_cast<std::uint16_t>(m.year + 1) : m.year;
@@ -135,14 +138,15 @@ std::vector<MonthEnd> MonthEnds() {
         std::uint16_t year;
         bool leap;
     };
-    const Year years[] = {{1601, false}, {1604, true},  {1700, false}, {1800, false},
-                          {1900, false}, {2000, true},  {2023, false}, {2024, true},
-                          {2100, false}, {2400, true},  {30827, false}};
+    const Year years[] = {{1601, false}, {1604, true}, {1700, false}, {1800, false},
+                          {1900, false}, {2000, true}, {2023, false}, {2024, true},
+                          {2100, false}, {2400, true}, {30827, false}};
     std::vector<MonthEnd> ends;
     for (const Year& y : years) {
         for (std::uint16_t month = 1; month <= 12; ++month) {
             const bool leapFebruary = y.leap && month == 2;
-            const auto last = static_cast<std::uint16_t>(ordinary[month - 1] + (leapFebruary ? 1 : 0));
+            const auto last =
+                static_cast<std::uint16_t>(ordinary[month - 1] + (leapFebruary ? 1 : 0));
             if (!(y.year == 30827 && month == 12)) ends.push_back({y.year, month, last});
         }
     }
@@ -165,8 +169,8 @@ TEST(CivilCalendar, TicksBelowTwoToTheSixtyThreeAllConvert) {
 }
 
 TEST(CivilCalendar, TicksFromTwoToTheSixtyThreeOnFail) {
-    for (const FileTicks ticks : {kFirstTooLarge, kFirstTooLarge + 1,
-                                  kFirstTooLarge + kTicksPerDay, ~FileTicks{0} - 1, ~FileTicks{0}}) {
+    for (const FileTicks ticks : {kFirstTooLarge, kFirstTooLarge + 1, kFirstTooLarge + kTicksPerDay,
+                                  ~FileTicks{0} - 1, ~FileTicks{0}}) {
         EXPECT_FALSE(calendar.FileTimeToSystemTime(ticks).has_value()) << ticks;
     }
 }
@@ -194,16 +198,18 @@ TEST(CivilCalendar, EveryDayRoundTripsAndFollowsTheLastOne) {
                     ASSERT_EQ(*back, At(y, month, day, 0, 0, 0, 0, back->wDayOfWeek));
                     ASSERT_LE(back->wDayOfWeek, 6);
                     if (previousMidnight) {
-                        ASSERT_EQ(*midnight - *previousMidnight, kTicksPerDay) << year << '-' << month << '-' << day;
+                        ASSERT_EQ(*midnight - *previousMidnight, kTicksPerDay)
+                            << year << '-' << month << '-' << day;
                         ASSERT_EQ(back->wDayOfWeek, (previousWeekday + 1) % 7);
                     }
                     previousMidnight = midnight;
                     previousWeekday = back->wDayOfWeek;
 
-                    const CalendarTime later = At(y, month, day, static_cast<std::uint16_t>(day % 24),
-                                                  static_cast<std::uint16_t>(year % 60),
-                                                  static_cast<std::uint16_t>(month * 5 % 60),
-                                                  static_cast<std::uint16_t>(year % 1000));
+                    const CalendarTime later =
+                        At(y, month, day, static_cast<std::uint16_t>(day % 24),
+                           static_cast<std::uint16_t>(year % 60),
+                           static_cast<std::uint16_t>(month * 5 % 60),
+                           static_cast<std::uint16_t>(year % 1000));
                     const auto ticks = calendar.SystemTimeToFileTime(later);
                     ASSERT_TRUE(ticks.has_value());
                     const auto record = calendar.FileTimeToSystemTime(*ticks);

@@ -87,18 +87,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     AcrossDaysMonthsAndYears, ClockTargetFromLocalTime,
-    ::testing::Values(
-        TargetCase{At(2023, 12, 31, 23, 59, 50), L"2024-01-01 00:01:00", 69, 1},
-        TargetCase{At(2023, 12, 31, 23, 59, 30), L"2024-01-01 00:00:00", 29, 1},
-        TargetCase{At(2024, 2, 28, 23, 59, 50), L"2024-02-29 00:01:00", 69, 4},
-        TargetCase{At(2024, 2, 29, 23, 59, 44, 999), L"2024-03-01 00:00:00", 14, 5},
-        TargetCase{At(2100, 2, 28, 23, 59, 50), L"2100-03-01 00:01:00", 69, 1},
-        TargetCase{At(2000, 2, 28, 23, 59, 50), L"2000-02-29 00:01:00", 69, 2},
-        TargetCase{At(1900, 2, 28, 23, 59, 59, 999), L"1900-03-01 00:01:00", 59, 4},
-        TargetCase{At(2023, 4, 30, 23, 59, 45), L"2023-05-01 00:01:00", 74, 1},
-        TargetCase{At(1601, 1, 1, 0, 0, 0), L"1601-01-01 00:01:00", 59, 1},
-        TargetCase{At(9999, 12, 31, 23, 59, 50), L"10000-01-01 00:01:00", 69, 6},
-        TargetCase{At(30827, 12, 31, 23, 58, 30), L"30827-12-31 23:59:00", 29, 5}));
+    ::testing::Values(TargetCase{At(2023, 12, 31, 23, 59, 50), L"2024-01-01 00:01:00", 69, 1},
+                      TargetCase{At(2023, 12, 31, 23, 59, 30), L"2024-01-01 00:00:00", 29, 1},
+                      TargetCase{At(2024, 2, 28, 23, 59, 50), L"2024-02-29 00:01:00", 69, 4},
+                      TargetCase{At(2024, 2, 29, 23, 59, 44, 999), L"2024-03-01 00:00:00", 14, 5},
+                      TargetCase{At(2100, 2, 28, 23, 59, 50), L"2100-03-01 00:01:00", 69, 1},
+                      TargetCase{At(2000, 2, 28, 23, 59, 50), L"2000-02-29 00:01:00", 69, 2},
+                      TargetCase{At(1900, 2, 28, 23, 59, 59, 999), L"1900-03-01 00:01:00", 59, 4},
+                      TargetCase{At(2023, 4, 30, 23, 59, 45), L"2023-05-01 00:01:00", 74, 1},
+                      TargetCase{At(1601, 1, 1, 0, 0, 0), L"1601-01-01 00:01:00", 59, 1},
+                      TargetCase{At(9999, 12, 31, 23, 59, 50), L"10000-01-01 00:01:00", 69, 6},
+                      TargetCase{At(30827, 12, 31, 23, 58, 30), L"30827-12-31 23:59:00", 29, 5}));
 
 // Local wall-clock time only: the nights the clocks change are ordinary nights.
 INSTANTIATE_TEST_SUITE_P(
@@ -114,18 +113,18 @@ TEST_P(ClockTargetFromInvalidRecord, FailsToConvertToTicks) {
     ExpectFailed(ComputeClockTarget(GetParam(), CivilCalendar{}), ClockStatus::ToFileTimeFailed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    OutOfRangeFields, ClockTargetFromInvalidRecord,
-    ::testing::Values(At(2024, 0, 10, 12, 0, 0), At(2024, 13, 10, 12, 0, 0),
-                      At(2024, 257, 10, 12, 0, 0), At(2024, 5, 0, 12, 0, 0),
-                      At(2024, 5, 32, 12, 0, 0), At(2024, 5, 257, 12, 0, 0),
-                      At(2024, 4, 31, 12, 0, 0), At(2024, 6, 31, 12, 0, 0),
-                      At(2024, 2, 30, 12, 0, 0), At(2023, 2, 29, 12, 0, 0),
-                      At(2100, 2, 29, 12, 0, 0), At(1900, 2, 29, 12, 0, 0),
-                      At(2024, 5, 10, 24, 0, 0), At(2024, 5, 10, 12, 60, 0),
-                      At(2024, 5, 10, 12, 0, 60), At(2024, 5, 10, 12, 0, 0, 1000),
-                      At(1600, 12, 31, 23, 59, 59, 999), At(0, 1, 1, 0, 0, 0),
-                      At(30828, 1, 1, 0, 0, 0), At(65535, 1, 1, 0, 0, 0)));
+INSTANTIATE_TEST_SUITE_P(OutOfRangeFields, ClockTargetFromInvalidRecord,
+                         ::testing::Values(At(2024, 0, 10, 12, 0, 0), At(2024, 13, 10, 12, 0, 0),
+                                           At(2024, 257, 10, 12, 0, 0), At(2024, 5, 0, 12, 0, 0),
+                                           At(2024, 5, 32, 12, 0, 0), At(2024, 5, 257, 12, 0, 0),
+                                           At(2024, 4, 31, 12, 0, 0), At(2024, 6, 31, 12, 0, 0),
+                                           At(2024, 2, 30, 12, 0, 0), At(2023, 2, 29, 12, 0, 0),
+                                           At(2100, 2, 29, 12, 0, 0), At(1900, 2, 29, 12, 0, 0),
+                                           At(2024, 5, 10, 24, 0, 0), At(2024, 5, 10, 12, 60, 0),
+                                           At(2024, 5, 10, 12, 0, 60),
+                                           At(2024, 5, 10, 12, 0, 0, 1000),
+                                           At(1600, 12, 31, 23, 59, 59, 999), At(0, 1, 1, 0, 0, 0),
+                                           At(30828, 1, 1, 0, 0, 0), At(65535, 1, 1, 0, 0, 0)));
 
 TEST(ClockTarget, TargetPastTheLastRecordYearFailsOnTheWayBack) {
     // The sum still converts to a record, but the minute's start in 30828 has no tick count.

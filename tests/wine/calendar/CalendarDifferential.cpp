@@ -104,9 +104,8 @@ std::optional<FileTicks> WineTicks(const CalendarTime& t) {
 
 std::string Text(const CalendarTime& t) {
     char text[80];
-    std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u.%03u dow %u", t.wYear,
-                  t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds,
-                  t.wDayOfWeek);
+    std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u.%03u dow %u", t.wYear, t.wMonth,
+                  t.wDay, t.wHour, t.wMinute, t.wSecond, t.wMilliseconds, t.wDayOfWeek);
     return text;
 }
 
@@ -153,8 +152,7 @@ void CompareRecord(const CalendarTime& t, Tally& tally) {
         if (!ours) ++tally.bothRefused;
         return;
     }
-    const std::string what =
-        Text(t) + ": ours " + Text(ours) + ", system " + Text(system);
+    const std::string what = Text(t) + ": ours " + Text(ours) + ", system " + Text(system);
     // Known only where Windows refuses, ours refuses, and Wine gives exactly its continued count.
     if (!ours && system && system == WineTicks(t)) {
         if (IsYearPastTheLastRecordYear(t)) {
@@ -178,13 +176,12 @@ void CompareTicks(FileTicks ticks, Tally& tally) {
         if (!ours) ++tally.bothRefused;
         return;
     }
-    tally.Unexplained(Text(std::optional<FileTicks>{ticks}) + ": ours " + Text(ours) +
-                      ", system " + Text(system));
+    tally.Unexplained(Text(std::optional<FileTicks>{ticks}) + ": ours " + Text(ours) + ", system " +
+                      Text(system));
 }
 
-CalendarTime At(unsigned year, unsigned month, unsigned day, unsigned hour = 0,
-                unsigned minute = 0, unsigned second = 0, unsigned milliseconds = 0,
-                unsigned dayOfWeek = 0) {
+CalendarTime At(unsigned year, unsigned month, unsigned day, unsigned hour = 0, unsigned minute = 0,
+                unsigned second = 0, unsigned milliseconds = 0, unsigned dayOfWeek = 0) {
     CalendarTime t;
     t.wYear = static_cast<std::uint16_t>(year);
     t.wMonth = static_cast<std::uint16_t>(month);
@@ -230,7 +227,8 @@ std::vector<CalendarTime> BoundaryRecords() {
     for (unsigned v : wide) records.push_back(At(2024, 5, 10, 12, v));
     for (unsigned v : {60U, 61U}) records.push_back(At(2024, 5, 10, 12, 30, v));
     for (unsigned v : wide) records.push_back(At(2024, 5, 10, 12, 30, v));
-    for (unsigned v : {1000U, 1001U, 1023U, 1024U}) records.push_back(At(2024, 5, 10, 12, 30, 0, v));
+    for (unsigned v : {1000U, 1001U, 1023U, 1024U})
+        records.push_back(At(2024, 5, 10, 12, 30, 0, v));
     for (unsigned v : wide) records.push_back(At(2024, 5, 10, 12, 30, 0, v));
     // The last supported year and beyond.
     for (unsigned year : {30827U, 30828U, 30829U, 32767U, 32768U, 40000U, 65535U}) {
@@ -248,8 +246,13 @@ std::vector<CalendarTime> BoundaryRecords() {
 }
 
 std::vector<FileTicks> BoundaryTicks(const std::vector<CalendarTime>& records) {
-    std::vector<FileTicks> ticks = {0, 1, kTicksPerMillisecond - 1, kTicksPerMillisecond,
-                                    kTicksPerDay - 1, kTicksPerDay, kTicksPerDay + 1};
+    std::vector<FileTicks> ticks = {0,
+                                    1,
+                                    kTicksPerMillisecond - 1,
+                                    kTicksPerMillisecond,
+                                    kTicksPerDay - 1,
+                                    kTicksPerDay,
+                                    kTicksPerDay + 1};
     for (int bit = 1; bit < 64; ++bit) {
         const FileTicks power = FileTicks{1} << bit;
         ticks.insert(ticks.end(), {power - 1, power, power + 1});
@@ -293,13 +296,27 @@ public:
             CalendarTime t = Valid(Uniform(1601, 30900));
             const std::uint16_t value = Edge();
             switch (Uniform(0, 6)) {
-                case 0: t.wYear = value; break;
-                case 1: t.wMonth = value; break;
-                case 2: t.wDay = value; break;
-                case 3: t.wHour = value; break;
-                case 4: t.wMinute = value; break;
-                case 5: t.wSecond = value; break;
-                default: t.wMilliseconds = value; break;
+                case 0:
+                    t.wYear = value;
+                    break;
+                case 1:
+                    t.wMonth = value;
+                    break;
+                case 2:
+                    t.wDay = value;
+                    break;
+                case 3:
+                    t.wHour = value;
+                    break;
+                case 4:
+                    t.wMinute = value;
+                    break;
+                case 5:
+                    t.wSecond = value;
+                    break;
+                default:
+                    t.wMilliseconds = value;
+                    break;
             }
             return t;
         }
@@ -323,10 +340,9 @@ private:
     }
 
     std::uint16_t Edge() {
-        static constexpr std::uint16_t kEdges[] = {0,   1,   12,   13,    23,    24,    28,
-                                                   29,  30,  31,   32,    59,    60,    999,
-                                                   1000, 255, 256, 257,   1600,  1601,  30827,
-                                                   30828, 32767, 32768, 65535};
+        static constexpr std::uint16_t kEdges[] = {
+            0,   1,    12,  13,  23,  24,   28,   29,    30,    31,    32,    59,   60,
+            999, 1000, 255, 256, 257, 1600, 1601, 30827, 30828, 32767, 32768, 65535};
         return kEdges[Uniform(0, sizeof kEdges / sizeof kEdges[0] - 1)];
     }
 
@@ -339,10 +355,10 @@ public:
 
     FileTicks Next() {
         const unsigned kind = static_cast<unsigned>(random_() % 100);
-        if (kind < 40) return random_() >> 1;  // anywhere below 2^63
-        if (kind < 60) return random_();       // anywhere at all
+        if (kind < 40) return random_() >> 1;                            // anywhere below 2^63
+        if (kind < 60) return random_();                                 // anywhere at all
         if (kind < 80) return random_() % 2'650'467'744'000'000'000ULL;  // years 1601 to 9999
-        if (kind < 90) {  // within 2^40 of 2^63
+        if (kind < 90) {                                                 // within 2^40 of 2^63
             const FileTicks offset = random_() % (FileTicks{1} << 40);
             return random_() % 2 ? kFirstTooLarge - 1 - offset : kFirstTooLarge + offset;
         }
@@ -383,13 +399,13 @@ int main(int argc, char** argv) {
     const std::uint64_t seed = Argument(argc, argv, "--seed", std::random_device{}());
     const std::uint64_t recordCount = Argument(argc, argv, "--records", 1'000'000);
     const std::uint64_t tickCount = Argument(argc, argv, "--ticks", 1'000'000);
-    std::printf("Calendar differential: seed %" PRIu64 " (repeat with --seed %" PRIu64 ")\n",
-                seed, seed);
+    std::printf("Calendar differential: seed %" PRIu64 " (repeat with --seed %" PRIu64 ")\n", seed,
+                seed);
     std::mt19937_64 random{seed};
 
     const std::vector<CalendarTime> boundaryRecords = BoundaryRecords();
-    Tally tallies[] = {{"boundary records"}, {"boundary ticks"}, {"random records"},
-                       {"random ticks"}};
+    Tally tallies[] = {
+        {"boundary records"}, {"boundary ticks"}, {"random records"}, {"random ticks"}};
     auto start = std::chrono::steady_clock::now();
 
     for (const CalendarTime& t : boundaryRecords) CompareRecord(t, tallies[0]);
