@@ -42,8 +42,8 @@ INT_PTR CALLBACK ModalDialog::DialogProc(HWND window, UINT message, WPARAM wPara
     auto* self = reinterpret_cast<ModalDialog*>(::GetWindowLongPtrW(window, DWLP_USER));
     if (!self) return FALSE;
     if (message == WM_NCDESTROY) {
+        // The control wrappers stay until the run ends: the dialog's members still point at them.
         self->m_dialog.WindowDestroyed();
-        self->m_controls.clear();
         self->m_window = nullptr;
         ::SetWindowLongPtrW(window, DWLP_USER, 0);
         return FALSE;
