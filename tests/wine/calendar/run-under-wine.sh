@@ -70,8 +70,11 @@ loader_for() {
 
 ensure_wine
 
-WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/run-under-wine.XXXXXX")
-export WINEPREFIX
+# Everything Wine makes, the prefix and the server's socket folder, stays inside one folder.
+work=$(mktemp -d "${TMPDIR:-/tmp}/run-under-wine.XXXXXX")
+export WINEPREFIX="$work/prefix"
+export TMPDIR="$work/tmp"
+mkdir "$TMPDIR"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installer prompts
 unset DISPLAY WAYLAND_DISPLAY
@@ -79,7 +82,7 @@ unset DISPLAY WAYLAND_DISPLAY
 cleanup() {
     wineserver -k >/dev/null 2>&1 || true
     wineserver -w >/dev/null 2>&1 || true
-    rm -rf "$WINEPREFIX"
+    rm -rf "$work"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
