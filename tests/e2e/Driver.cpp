@@ -1,0 +1,680 @@
+// e2e_driver: starts the program under test and drives its main dialog as a user would,
+// reading what the user sees by control id. One long-running process: commands arrive one
+// per line on standard input, and each gets one line of JSON on standard output.
+//
+//   start <windows path of the exe>    run it and wait for its dialog "Kelvane"
+//   alive                              has the process ended? (exit code when it has)
+//   wait_exit <ms>                     wait for the process to end
+//   dialog                             the main dialog: rectangle, caption, foreground
+//   ctl <id> [<id> ...]                text, enabled, visible and screen rectangle of controls
+//   list                               rows of list 1000: text, selected, screen rectangle
+//   fonts <id> [<id> ...]              weight, height and face of controls (needs inject)
+//   inject <windows path of the dll>   load the probe DLL into the program
+//   click <id>                         a left click at the centre of a control
+//   click_row <index>                  a left click on a row of list 1000
+//   click_at <x> <y>                   a left click at a screen position
+//   wait_text <id> <ms> <text>         poll a control until its text equals <text>
+//   about_open                         post the About command and wait for the About box
+//   about                              texts of the About box
+//   about_close                        click the About box's OK
+//   boxes                              message boxes of the program
+//   box_ok <hwnd hex>                  click OK in a message box
+//   define <letter> <unix dir>         a removable drive through the mount manager
+//   remove <letter>                    remove a drive letter
+//   arrival <letter>, removal <letter> WM_DEVICECHANGE for the letter to the dialog
+//   quit
+#include "FontProbeProtocol.h"
+#include "Json.h"
+#include "RemovableDrive.h"
+
+#include <commctrl.h>
+#include <dbt.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using e2e::JsonWriter;
+
+constexpr int kListId = 1000;
+constexpr wchar_t kDialogCaption[] = L"Kelvane";
+constexpr wchar_t kAboutCaption[] = L"About Kelvane";
+
+struct Program {
+    HANDLE process = nullptr;
+    DWORD id = 0;
+    HWND dialog = nullptr;
+    bool probeLoaded = false;
+} program;
+
+double UnixNow()
+{
+    FILETIME now;
+    GetSystemTimePreciseAsFileTime(&now);
+    ULARGE_INTEGER ticks;
+    ticks.LowPart = now.dwLowDateTime;
+    ticks.HighPart = now.dwHighDateTime;
+    return static_cast<double>(ticks.QuadPart - 116444736000000000ULL) / 1e7;
+}
+
+std::wstring ClassOf(HWND window)
+{
+    wchar_t name[256] = {};
+    GetClassNameW(window, name, 256);
+    return name;
+}
+
+std::wstring TextOf(HWND window)
+{
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 3000, &length))
+        return std::wstring();
+    // Room to spare: the text may grow between the two messages.
+    std::vector<wchar_t> buffer(length + 1024, L'\0');
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutW(window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()),
+                        SMTO_ABORTIFHUNG, 3000, &copied);
+    return std::wstring(buffer.data());
+}
+
+bool Ended()
+{
+    return !program.process || WaitForSingleObject(program.process, 0) == WAIT_OBJECT_0;
+}
+
+// Visible top-level windows of the program, newest first as the window manager orders them.
+std::vector<HWND> ProgramWindows()
+{
+    struct Search {
+        DWORD id;
+        std::vector<HWND> found;
+    } search{program.id, {}};
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            if (owner == s->id && IsWindowVisible(window))
+                s->found.push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND FindProgramDialog(const wchar_t* caption)
+{
+    for (HWND window : ProgramWindows())
+        if (ClassOf(window) == L"#32770" && TextOf(window) == caption)
+            return window;
+    return nullptr;
+}
+
+std::vector<HWND> MessageBoxes()
+{
+    std::vector<HWND> boxes;
+    for (HWND window : ProgramWindows())
+        if (window != program.dialog && ClassOf(window) == L"#32770" && TextOf(window) != kAboutCaption)
+            boxes.push_back(window);
+    return boxes;
+}
+
+template <typename Condition>
+bool WaitFor(Condition condition, DWORD milliseconds, DWORD step = 20)
+{
+    const ULONGLONG deadline = GetTickCount64() + milliseconds;
+    for (;;) {
+        if (condition())
+            return true;
+        if (GetTickCount64() >= deadline)
+            return false;
+        Sleep(step);
+    }
+}
+
+// Memory in the program's process, for list-view messages that take a structure.
+class RemoteBuffer {
+public:
+    explicit RemoteBuffer(SIZE_T size)
+        : size_(size),
+          address_(VirtualAllocEx(program.process, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE))
+    {
+    }
+    ~RemoteBuffer()
+    {
+        if (address_)
+            VirtualFreeEx(program.process, address_, 0, MEM_RELEASE);
+    }
+    RemoteBuffer(const RemoteBuffer&) = delete;
+    RemoteBuffer& operator=(const RemoteBuffer&) = delete;
+
+    bool Valid() const { return address_ != nullptr; }
+    void* Address(SIZE_T offset = 0) const { return static_cast<char*>(address_) + offset; }
+    bool Write(const void* data, SIZE_T size, SIZE_T offset = 0) const
+    {
+        return offset + size <= size_ && WriteProcessMemory(program.process, Address(offset), data, size, nullptr);
+    }
+    bool Read(void* data, SIZE_T size, SIZE_T offset = 0) const
+    {
+        return offset + size <= size_ && ReadProcessMemory(program.process, Address(offset), data, size, nullptr);
+    }
+
+private:
+    SIZE_T size_;
+    void* address_;
+};
+
+LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, 5000, &result);
+    return static_cast<LRESULT>(result);
+}
+
+struct ListRow {
+    std::wstring text;
+    bool selected = false;
+    bool focused = false;
+    RECT screen{};
+};
+
+std::vector<ListRow> ReadList(HWND list)
+{
+    std::vector<ListRow> rows;
+    const int count = static_cast<int>(Send(list, LVM_GETITEMCOUNT, 0, 0));
+    constexpr SIZE_T kTextChars = 1024;
+    RemoteBuffer remote(sizeof(LVITEMW) + kTextChars * sizeof(wchar_t) + sizeof(RECT));
+    if (!remote.Valid())
+        return rows;
+    const SIZE_T textOffset = sizeof(LVITEMW);
+    const SIZE_T rectOffset = textOffset + kTextChars * sizeof(wchar_t);
+    for (int index = 0; index < count; ++index) {
+        ListRow row;
+        LVITEMW item{};
+        item.iSubItem = 0;
+        item.cchTextMax = kTextChars;
+        item.pszText = static_cast<LPWSTR>(remote.Address(textOffset));
+        remote.Write(&item, sizeof item);
+        const int length = static_cast<int>(Send(list, LVM_GETITEMTEXTW, index, reinterpret_cast<LPARAM>(remote.Address())));
+        std::vector<wchar_t> text(kTextChars, L'\0');
+        remote.Read(text.data(), kTextChars * sizeof(wchar_t), textOffset);
+        row.text.assign(text.data(), static_cast<size_t>(length > 0 ? length : 0));
+        const auto state = static_cast<UINT>(Send(list, LVM_GETITEMSTATE, index, LVIS_SELECTED | LVIS_FOCUSED));
+        row.selected = (state & LVIS_SELECTED) != 0;
+        row.focused = (state & LVIS_FOCUSED) != 0;
+        RECT bounds{};
+        bounds.left = LVIR_BOUNDS;
+        remote.Write(&bounds, sizeof bounds, rectOffset);
+        if (Send(list, LVM_GETITEMRECT, index, reinterpret_cast<LPARAM>(remote.Address(rectOffset))))
+            remote.Read(&bounds, sizeof bounds, rectOffset);
+        POINT corners[2] = {{bounds.left, bounds.top}, {bounds.right, bounds.bottom}};
+        MapWindowPoints(list, nullptr, corners, 2);
+        row.screen = RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+void WriteControl(JsonWriter& json, HWND parent, int id)
+{
+    HWND control = GetDlgItem(parent, id);
+    json.Begin().Key("id").Int(id).Key("exists").Bool(control != nullptr);
+    if (control) {
+        RECT rect{};
+        GetWindowRect(control, &rect);
+        json.Key("class").String(ClassOf(control));
+        json.Key("text").String(TextOf(control));
+        json.Key("enabled").Bool(IsWindowEnabled(control) != FALSE);
+        json.Key("visible").Bool(IsWindowVisible(control) != FALSE);
+        json.Key("rect").Rect(rect);
+        json.Key("hwnd").Int(static_cast<long long>(reinterpret_cast<UINT_PTR>(control)));
+    }
+    json.End();
+}
+
+bool BringToFront(HWND window)
+{
+    if (GetForegroundWindow() == window)
+        return true;
+    SetForegroundWindow(window);
+    return WaitFor([window] { return GetForegroundWindow() == window; }, 1000);
+}
+
+// A real left click: the cursor goes to the point, then the button goes down and up.
+// Every event carries the position, so that no pointer motion from elsewhere can move
+// the press away from the point.
+bool ClickAt(int x, int y)
+{
+    const int width = GetSystemMetrics(SM_CXSCREEN);
+    const int height = GetSystemMetrics(SM_CYSCREEN);
+    if (width <= 0 || height <= 0)
+        return false;
+    // The smallest normalised coordinate that maps back to the pixel.
+    const LONG dx = static_cast<LONG>((static_cast<long long>(x) * 65536 + width - 1) / width);
+    const LONG dy = static_cast<LONG>((static_cast<long long>(y) * 65536 + height - 1) / height);
+    INPUT inputs[3] = {};
+    const DWORD buttons[3] = {0, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP};
+    for (int i = 0; i < 3; ++i) {
+        inputs[i].type = INPUT_MOUSE;
+        inputs[i].mi.dx = dx;
+        inputs[i].mi.dy = dy;
+        inputs[i].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttons[i];
+    }
+    if (SendInput(1, &inputs[0], sizeof(INPUT)) != 1)
+        return false;
+    POINT at{};
+    if (!WaitFor([&] { return GetCursorPos(&at) && at.x == x && at.y == y; }, 1000))
+        return false;
+    return SendInput(2, &inputs[1], sizeof(INPUT)) == 2;
+}
+
+bool ClickControl(HWND control)
+{
+    RECT rect{};
+    if (!control || !GetWindowRect(control, &rect))
+        return false;
+    BringToFront(GetAncestor(control, GA_ROOT));
+    return ClickAt((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+}
+
+std::string HexWindow(HWND window)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%llx", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(window)));
+    return text;
+}
+
+// Where input would go: for reports of clicks that did not have their effect.
+void WriteInputState(JsonWriter& json, HWND target)
+{
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    HWND under = WindowFromPoint(cursor);
+    RECT rect{};
+    GetWindowRect(target, &rect);
+    json.Key("clicked").Bool(true).Key("cursor").BeginArray().Int(cursor.x).Int(cursor.y).EndArray();
+    json.Key("target_rect").Rect(rect);
+    json.Key("under_cursor").String(HexWindow(under) + " " + e2e::Utf8(ClassOf(under)) + " \"" + e2e::Utf8(TextOf(under)) + "\"");
+    HWND foreground = GetForegroundWindow();
+    json.Key("foreground").String(HexWindow(foreground) + " \"" + e2e::Utf8(TextOf(foreground)) + "\"");
+    json.Key("target_enabled").Bool(IsWindowEnabled(target) != FALSE);
+}
+
+bool QueryProbe(const std::string& request, std::string& reply)
+{
+    wchar_t name[128];
+    e2e::ProbePipeName(program.id, name, 128);
+    char buffer[e2e::kProbeMessageSize] = {};
+    DWORD got = 0;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        if (CallNamedPipeW(name, const_cast<char*>(request.data()), static_cast<DWORD>(request.size()), buffer,
+                           sizeof buffer - 1, &got, 2000)) {
+            reply.assign(buffer, got);
+            return true;
+        }
+        Sleep(50);
+    }
+    return false;
+}
+
+void WriteBox(JsonWriter& json, HWND box)
+{
+    HWND textControl = GetDlgItem(box, 0xFFFF);
+    HWND iconControl = GetDlgItem(box, 0x0440);
+    json.Begin();
+    json.Key("hwnd").String(HexWindow(box));
+    json.Key("caption").String(TextOf(box));
+    json.Key("text").String(textControl ? TextOf(textControl) : std::wstring());
+    json.Key("has_text").Bool(textControl != nullptr);
+    json.Key("has_icon").Bool(iconControl != nullptr && IsWindowVisible(iconControl));
+    std::string icon = "unknown";
+    if (iconControl && program.probeLoaded)
+        QueryProbe("ICON " + HexWindow(iconControl), icon);
+    json.Key("icon").String(icon);
+    json.Key("owner_is_dialog").Bool(GetWindow(box, GW_OWNER) == program.dialog);
+    json.Key("buttons").BeginArray();
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (ClassOf(child) == L"Button" && IsWindowVisible(child))
+            json.Begin().Key("id").Int(GetDlgCtrlID(child)).Key("text").String(TextOf(child)).End();
+    json.EndArray();
+    json.End();
+}
+
+std::vector<int> ParseIds(std::istringstream& args)
+{
+    std::vector<int> ids;
+    std::string token;
+    while (args >> token)
+        ids.push_back(static_cast<int>(std::strtol(token.c_str(), nullptr, 0)));
+    return ids;
+}
+
+std::string RestOf(std::istringstream& args)
+{
+    std::string rest;
+    std::getline(args >> std::ws, rest);
+    while (!rest.empty() && (rest.back() == '\r' || rest.back() == '\n'))
+        rest.pop_back();
+    return rest;
+}
+
+wchar_t LetterFrom(std::istringstream& args)
+{
+    std::string letter;
+    args >> letter;
+    return letter.size() == 1 ? static_cast<wchar_t>(letter[0] & ~0x20) : L'\0';
+}
+
+void Fail(JsonWriter& json, const std::string& why)
+{
+    json.Key("ok").Bool(false).Key("error").String(why);
+}
+
+void Start(JsonWriter& json, const std::string& path)
+{
+    if (program.process && !Ended()) {
+        Fail(json, "a program is already running");
+        return;
+    }
+    if (program.process)
+        CloseHandle(program.process);
+    program = Program{};
+    std::wstring commandLine = L"\"" + e2e::Wide(path) + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    const double started = UnixNow();
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
+        Fail(json, "CreateProcess failed, error " + std::to_string(GetLastError()));
+        return;
+    }
+    CloseHandle(info.hThread);
+    program.process = info.hProcess;
+    program.id = info.dwProcessId;
+    WaitForInputIdle(program.process, 10000);
+    WaitFor([] { return Ended() || (program.dialog = FindProgramDialog(kDialogCaption)) != nullptr; }, 20000);
+    if (!program.dialog) {
+        Fail(json, Ended() ? "the program ended without showing its dialog" : "no dialog \"Kelvane\" appeared");
+        return;
+    }
+    json.Key("ok").Bool(true).Key("pid").Int(program.id).Key("hwnd").String(HexWindow(program.dialog));
+    json.Key("seconds_to_dialog").Number(UnixNow() - started);
+}
+
+bool RequireDialog(JsonWriter& json)
+{
+    if (program.dialog && IsWindow(program.dialog))
+        return true;
+    Fail(json, "no dialog");
+    return false;
+}
+
+void Inject(JsonWriter& json, const std::string& path)
+{
+    const std::wstring widePath = e2e::Wide(path);
+    const SIZE_T bytes = (widePath.size() + 1) * sizeof(wchar_t);
+    RemoteBuffer remote(bytes);
+    if (!remote.Valid() || !remote.Write(widePath.c_str(), bytes)) {
+        Fail(json, "cannot write into the program's memory");
+        return;
+    }
+    auto loadLibrary = reinterpret_cast<LPTHREAD_START_ROUTINE>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "LoadLibraryW")));
+    HANDLE thread = CreateRemoteThread(program.process, nullptr, 0, loadLibrary, remote.Address(), 0, nullptr);
+    if (!thread) {
+        Fail(json, "CreateRemoteThread failed, error " + std::to_string(GetLastError()));
+        return;
+    }
+    WaitForSingleObject(thread, 10000);
+    DWORD loaded = 0;
+    GetExitCodeThread(thread, &loaded);
+    CloseHandle(thread);
+    if (!loaded) {
+        Fail(json, "LoadLibraryW failed in the program");
+        return;
+    }
+    std::string reply;
+    program.probeLoaded = QueryProbe("FONT " + HexWindow(program.dialog), reply);
+    if (!program.probeLoaded) {
+        Fail(json, "the probe does not answer");
+        return;
+    }
+    json.Key("ok").Bool(true);
+}
+
+void Handle(const std::string& line, JsonWriter& json, bool& quit)
+{
+    std::istringstream args(line);
+    std::string command;
+    args >> command;
+
+    if (command == "quit") {
+        quit = true;
+        json.Key("ok").Bool(true);
+    } else if (command == "start") {
+        Start(json, RestOf(args));
+    } else if (command == "alive") {
+        DWORD code = 0;
+        const bool ended = Ended();
+        if (program.process)
+            GetExitCodeProcess(program.process, &code);
+        json.Key("ok").Bool(true).Key("alive").Bool(!ended);
+        if (ended)
+            json.Key("exit_code").Int(code);
+    } else if (command == "wait_exit") {
+        std::string ms;
+        args >> ms;
+        const bool ended = WaitFor([] { return Ended(); }, static_cast<DWORD>(std::strtoul(ms.c_str(), nullptr, 10)));
+        json.Key("ok").Bool(true).Key("alive").Bool(!ended);
+    } else if (command == "now") {
+        json.Key("ok").Bool(true).Key("time").Number(UnixNow());
+    } else if (command == "dialog") {
+        if (!RequireDialog(json))
+            return;
+        RECT rect{}, client{};
+        GetWindowRect(program.dialog, &rect);
+        GetClientRect(program.dialog, &client);
+        POINT origin{0, 0};
+        ClientToScreen(program.dialog, &origin);
+        json.Key("ok").Bool(true).Key("caption").String(TextOf(program.dialog));
+        json.Key("class").String(ClassOf(program.dialog));
+        json.Key("rect").Rect(rect).Key("client_origin").BeginArray().Int(origin.x).Int(origin.y).EndArray();
+        json.Key("enabled").Bool(IsWindowEnabled(program.dialog) != FALSE);
+        json.Key("foreground").Bool(GetForegroundWindow() == program.dialog);
+        json.Key("screen").BeginArray().Int(GetSystemMetrics(SM_CXSCREEN)).Int(GetSystemMetrics(SM_CYSCREEN)).EndArray();
+        RECT work{};
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+        json.Key("work_area").Rect(work);
+    } else if (command == "ctl") {
+        if (!RequireDialog(json))
+            return;
+        json.Key("ok").Bool(true).Key("controls").BeginArray();
+        for (int id : ParseIds(args))
+            WriteControl(json, program.dialog, id);
+        json.EndArray();
+    } else if (command == "list") {
+        if (!RequireDialog(json))
+            return;
+        HWND list = GetDlgItem(program.dialog, kListId);
+        json.Key("ok").Bool(true);
+        json.Key("selected_count").Int(Send(list, LVM_GETSELECTEDCOUNT, 0, 0));
+        json.Key("first_selected").Int(static_cast<int>(Send(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED)));
+        json.Key("rows").BeginArray();
+        for (const ListRow& row : ReadList(list))
+            json.Begin()
+                .Key("text").String(row.text)
+                .Key("selected").Bool(row.selected)
+                .Key("focused").Bool(row.focused)
+                .Key("rect").Rect(row.screen)
+                .End();
+        json.EndArray();
+    } else if (command == "fonts") {
+        if (!RequireDialog(json))
+            return;
+        if (!program.probeLoaded) {
+            Fail(json, "the probe is not loaded");
+            return;
+        }
+        json.Key("ok").Bool(true).Key("fonts").BeginArray();
+        for (int id : ParseIds(args)) {
+            std::string reply = "none";
+            QueryProbe("FONT " + HexWindow(GetDlgItem(program.dialog, id)), reply);
+            json.Begin().Key("id").Int(id);
+            long weight = 0, height = 0;
+            char face[128] = {};
+            if (std::sscanf(reply.c_str(), "%ld %ld %127[^\n]", &weight, &height, face) >= 2)
+                json.Key("weight").Int(weight).Key("height").Int(height).Key("face").String(std::string(face));
+            else
+                json.Key("weight").Null().Key("height").Null().Key("face").Null();
+            json.End();
+        }
+        json.EndArray();
+    } else if (command == "inject") {
+        if (RequireDialog(json))
+            Inject(json, RestOf(args));
+    } else if (command == "click") {
+        if (!RequireDialog(json))
+            return;
+        const std::vector<int> ids = ParseIds(args);
+        HWND control = ids.empty() ? nullptr : GetDlgItem(program.dialog, ids[0]);
+        json.Key("ok").Bool(ClickControl(control)).Key("time").Number(UnixNow());
+    } else if (command == "click_row") {
+        if (!RequireDialog(json))
+            return;
+        const std::vector<int> ids = ParseIds(args);
+        const std::vector<ListRow> rows = ReadList(GetDlgItem(program.dialog, kListId));
+        if (ids.empty() || ids[0] < 0 || static_cast<size_t>(ids[0]) >= rows.size()) {
+            Fail(json, "no such row");
+            return;
+        }
+        const RECT& row = rows[static_cast<size_t>(ids[0])].screen;
+        BringToFront(program.dialog);
+        // On the text near the left end, where a user points at a row.
+        json.Key("ok").Bool(ClickAt(row.left + 40, (row.top + row.bottom) / 2)).Key("time").Number(UnixNow());
+    } else if (command == "click_at") {
+        const std::vector<int> at = ParseIds(args);
+        if (at.size() != 2) {
+            Fail(json, "click_at needs x and y");
+            return;
+        }
+        if (program.dialog)
+            BringToFront(program.dialog);
+        json.Key("ok").Bool(ClickAt(at[0], at[1]));
+    } else if (command == "wait_text") {
+        if (!RequireDialog(json))
+            return;
+        int id = 0;
+        DWORD ms = 0;
+        args >> id >> ms;
+        const std::wstring wanted = e2e::Wide(RestOf(args));
+        HWND control = GetDlgItem(program.dialog, id);
+        double seenAt = 0;
+        const bool seen = WaitFor(
+            [&] {
+                if (TextOf(control) != wanted)
+                    return false;
+                seenAt = UnixNow();
+                return true;
+            },
+            ms, 5);
+        json.Key("ok").Bool(true).Key("seen").Bool(seen);
+        if (seen)
+            json.Key("time").Number(seenAt);
+        else
+            json.Key("text").String(TextOf(control));
+    } else if (command == "about_open") {
+        if (!RequireDialog(json))
+            return;
+        PostMessageW(program.dialog, WM_SYSCOMMAND, 0x0010, 0);
+        HWND about = nullptr;
+        WaitFor([&] { return (about = FindProgramDialog(kAboutCaption)) != nullptr; }, 5000);
+        json.Key("ok").Bool(about != nullptr);
+        if (about)
+            json.Key("hwnd").String(HexWindow(about));
+    } else if (command == "about") {
+        HWND about = FindProgramDialog(kAboutCaption);
+        json.Key("ok").Bool(true).Key("open").Bool(about != nullptr);
+        if (!about)
+            return;
+        RECT rect{};
+        GetWindowRect(about, &rect);
+        json.Key("caption").String(TextOf(about)).Key("rect").Rect(rect);
+        json.Key("owner_is_dialog").Bool(GetWindow(about, GW_OWNER) == program.dialog);
+        json.Key("dialog_enabled").Bool(IsWindowEnabled(program.dialog) != FALSE);
+        json.Key("controls").BeginArray();
+        for (HWND child = GetWindow(about, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            json.Begin()
+                .Key("id").Int(static_cast<short>(GetDlgCtrlID(child)))
+                .Key("class").String(ClassOf(child))
+                .Key("text").String(TextOf(child))
+                .Key("visible").Bool(IsWindowVisible(child) != FALSE)
+                .End();
+        json.EndArray();
+    } else if (command == "about_close") {
+        HWND about = FindProgramDialog(kAboutCaption);
+        if (!about) {
+            Fail(json, "no About box");
+            return;
+        }
+        const bool clicked = ClickControl(GetDlgItem(about, IDOK));
+        const bool closed = WaitFor([about] { return !IsWindow(about) || !IsWindowVisible(about); }, 5000);
+        json.Key("ok").Bool(clicked && closed);
+    } else if (command == "boxes") {
+        json.Key("ok").Bool(true).Key("boxes").BeginArray();
+        for (HWND box : MessageBoxes())
+            WriteBox(json, box);
+        json.EndArray();
+    } else if (command == "box_ok") {
+        std::string hex;
+        args >> hex;
+        HWND box = reinterpret_cast<HWND>(static_cast<UINT_PTR>(std::strtoull(hex.c_str(), nullptr, 16)));
+        HWND button = GetDlgItem(box, IDOK);
+        const bool clicked = ClickControl(button);
+        const bool closed = WaitFor([box] { return !IsWindow(box) || !IsWindowVisible(box); }, 5000);
+        json.Key("ok").Bool(clicked && closed).Key("time").Number(UnixNow());
+        if (!closed)
+            WriteInputState(json, button);
+    } else if (command == "define") {
+        const wchar_t letter = LetterFrom(args);
+        const DWORD error = e2e::DefineRemovableDrive(letter, RestOf(args));
+        json.Key("ok").Bool(error == 0).Key("error").Int(error);
+    } else if (command == "remove") {
+        const DWORD error = e2e::RemoveDrive(LetterFrom(args));
+        json.Key("ok").Bool(error == 0).Key("error").Int(error);
+    } else if (command == "arrival" || command == "removal") {
+        if (!RequireDialog(json))
+            return;
+        const DWORD error = e2e::SendVolumeChange(
+            program.dialog, command == "arrival" ? DBT_DEVICEARRIVAL : DBT_DEVICEREMOVECOMPLETE, LetterFrom(args));
+        json.Key("ok").Bool(error == 0).Key("error").Int(error).Key("time").Number(UnixNow());
+    } else {
+        Fail(json, "unknown command: " + command);
+    }
+}
+
+}  // namespace
+
+int main()
+{
+    std::string line;
+    bool quit = false;
+    while (!quit && std::getline(std::cin, line)) {
+        if (line.empty() || line == "\r")
+            continue;
+        JsonWriter json;
+        json.Begin();
+        Handle(line, json, quit);
+        json.End();
+        std::fputs(json.Text().c_str(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    }
+    if (program.process)
+        CloseHandle(program.process);
+    return 0;
+}

@@ -1,0 +1,92 @@
+// Loaded into the program under test by the driver (CreateRemoteThread + LoadLibraryW).
+// Wine cannot carry WM_GETFONT's handle between processes, so this DLL asks from within
+// and answers over a named pipe.
+#include "FontProbeProtocol.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+
+namespace {
+
+HWND ParseWindow(const char* text)
+{
+    return reinterpret_cast<HWND>(static_cast<UINT_PTR>(std::strtoull(text, nullptr, 16)));
+}
+
+void DescribeFont(HWND window, char* reply, size_t size)
+{
+    DWORD_PTR font = 0;
+    if (!SendMessageTimeoutW(window, WM_GETFONT, 0, 0, SMTO_ABORTIFHUNG, 3000, &font) || !font) {
+        std::snprintf(reply, size, "none");
+        return;
+    }
+    LOGFONTW description{};
+    if (!GetObjectW(reinterpret_cast<HFONT>(font), sizeof description, &description)) {
+        std::snprintf(reply, size, "none");
+        return;
+    }
+    char face[LF_FACESIZE * 3] = {};
+    WideCharToMultiByte(CP_UTF8, 0, description.lfFaceName, -1, face, sizeof face, nullptr, nullptr);
+    std::snprintf(reply, size, "%ld %ld %s", static_cast<long>(description.lfWeight),
+                  static_cast<long>(description.lfHeight), face);
+}
+
+void DescribeIcon(HWND window, char* reply, size_t size)
+{
+    DWORD_PTR icon = 0;
+    SendMessageTimeoutW(window, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, 3000, &icon);
+    const struct {
+        LPCWSTR id;
+        const char* name;
+    } known[] = {{IDI_EXCLAMATION, "exclamation"}, {IDI_HAND, "hand"}, {IDI_QUESTION, "question"},
+                 {IDI_ASTERISK, "asterisk"}};
+    const char* name = icon ? "other" : "none";
+    for (const auto& candidate : known)
+        if (icon && reinterpret_cast<HICON>(icon) == LoadIconW(nullptr, candidate.id))
+            name = candidate.name;
+    std::snprintf(reply, size, "%s", name);
+}
+
+DWORD WINAPI Serve(void*)
+{
+    wchar_t name[128];
+    e2e::ProbePipeName(GetCurrentProcessId(), name, 128);
+    for (;;) {
+        HANDLE pipe = CreateNamedPipeW(name, PIPE_ACCESS_DUPLEX, PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT,
+                                       PIPE_UNLIMITED_INSTANCES, e2e::kProbeMessageSize, e2e::kProbeMessageSize, 0,
+                                       nullptr);
+        if (pipe == INVALID_HANDLE_VALUE)
+            return 1;
+        if (ConnectNamedPipe(pipe, nullptr) || GetLastError() == ERROR_PIPE_CONNECTED) {
+            char request[e2e::kProbeMessageSize] = {};
+            DWORD got = 0;
+            while (ReadFile(pipe, request, sizeof request - 1, &got, nullptr) && got > 0) {
+                request[got] = '\0';
+                char reply[e2e::kProbeMessageSize] = "unknown request";
+                if (std::strncmp(request, "FONT ", 5) == 0)
+                    DescribeFont(ParseWindow(request + 5), reply, sizeof reply);
+                else if (std::strncmp(request, "ICON ", 5) == 0)
+                    DescribeIcon(ParseWindow(request + 5), reply, sizeof reply);
+                DWORD written = 0;
+                WriteFile(pipe, reply, static_cast<DWORD>(std::strlen(reply)), &written, nullptr);
+            }
+        }
+        DisconnectNamedPipe(pipe);
+        CloseHandle(pipe);
+    }
+}
+
+}  // namespace
+
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, void*)
+{
+    if (reason == DLL_PROCESS_ATTACH) {
+        DisableThreadLibraryCalls(instance);
+        // The server thread starts once the loader lock is released.
+        if (HANDLE thread = CreateThread(nullptr, 0, Serve, nullptr, 0, nullptr))
+            CloseHandle(thread);
+    }
+    return TRUE;
+}

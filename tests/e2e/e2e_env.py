@@ -1,0 +1,376 @@
+"""The world the end-to-end suite runs kelvane.exe in.
+
+A private Xvfb, a fresh Wine prefix with a virtual desktop, and memory cards made of small
+tmpfs mounts. Everything that is started or mounted is recorded in the run's temporary
+folder and undone by Environment.close(), which also runs for runs that a signal or a crash
+cut short; a later run cleans up after an earlier one that was killed outright.
+"""
+
+import glob
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import threading
+import time
+
+RUN_PREFIX = "kelvane-e2e-"
+SCREEN = "1280x1024"
+QUIET = {"WINEDEBUG": "-all"}
+_PREFIX_CREATION = threading.Lock()
+
+
+class SetupError(Exception):
+    """The environment could not be set up; the message says what failed."""
+
+
+class CannotRun(Exception):
+    """This host cannot run the build's code (32-bit code on a 64-bit-only Wine)."""
+
+
+def log(message):
+    print(f"  [env] {message}", flush=True)
+
+
+# ---------------------------------------------------------------- packages
+
+def _installed(package):
+    result = subprocess.run(["dpkg-query", "-W", "-f=${Status}", package],
+                            capture_output=True, text=True)
+    return result.returncode == 0 and "install ok installed" in result.stdout
+
+
+def _foreign_architectures():
+    result = subprocess.run(["dpkg", "--print-foreign-architectures"], capture_output=True, text=True)
+    return result.stdout.split()
+
+
+def ensure_packages(bits):
+    """Installs what the suite needs and the host lacks (Debian packages, as root)."""
+    if shutil.which("dpkg-query") is None:
+        log("no dpkg on this host: assuming the packages are there")
+        return
+    needed = ["wine", "wine64", "xvfb", "imagemagick", "python3"]
+    add_i386 = False
+    if "i386" in _foreign_architectures():
+        needed.append("wine32:i386")
+    elif bits == 32:
+        add_i386 = True
+        needed.append("wine32:i386")
+    missing = [p for p in needed if not _installed(p)]
+    if not missing and not add_i386:
+        return
+    if os.geteuid() != 0:
+        raise SetupError(f"missing packages {missing} and not root to install them")
+    env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
+    if add_i386:
+        log("adding the i386 architecture")
+        subprocess.run(["dpkg", "--add-architecture", "i386"], check=True)
+    log(f"installing {' '.join(missing)}")
+    subprocess.run(["apt-get", "update", "-q"], check=True, env=env, stdout=subprocess.DEVNULL)
+    subprocess.run(["apt-get", "install", "-y", "-q", "--no-install-recommends"] + missing,
+                   check=True, env=env, stdout=subprocess.DEVNULL)
+
+
+# ---------------------------------------------------------------- leftovers of killed runs
+
+def _alive(pid):
+    try:
+        os.kill(pid, 0)
+    except ProcessLookupError:
+        return False
+    except PermissionError:
+        return True
+    return True
+
+
+def _read_int(path):
+    try:
+        with open(path) as f:
+            return int(f.read().strip())
+    except (OSError, ValueError):
+        return None
+
+
+def _mounts_under(folder):
+    folder = os.path.realpath(folder)
+    found = []
+    with open("/proc/mounts") as f:
+        for line in f:
+            target = line.split()[1].replace("\\040", " ")
+            if target == folder or target.startswith(folder + "/"):
+                found.append(target)
+    return sorted(found, key=len, reverse=True)
+
+
+def _unmount(path):
+    if subprocess.run(["umount", path], capture_output=True).returncode != 0:
+        subprocess.run(["umount", "-l", path], capture_output=True)
+
+
+def _stop_process(pid, name_part):
+    """Ends a process that this suite started, checked by its command line."""
+    try:
+        with open(f"/proc/{pid}/cmdline", "rb") as f:
+            if name_part.encode() not in f.read():
+                return
+        os.kill(pid, signal.SIGTERM)
+        for _ in range(50):
+            if not _alive(pid):
+                return
+            time.sleep(0.05)
+        os.kill(pid, signal.SIGKILL)
+    except OSError:
+        pass
+
+
+def clean_stale_runs():
+    """Undoes what earlier runs left behind when they were killed before their own clean-up."""
+    for folder in glob.glob(os.path.join(tempfile.gettempdir(), RUN_PREFIX + "*")):
+        owner = _read_int(os.path.join(folder, "owner.pid"))
+        if owner is not None and _alive(owner):
+            continue
+        log(f"cleaning up after an earlier run: {folder}")
+        xvfb = _read_int(os.path.join(folder, "xvfb.pid"))
+        if xvfb:
+            _stop_process(xvfb, "Xvfb")
+        prefix = os.path.join(folder, "prefix")
+        if os.path.isdir(prefix):
+            try:
+                subprocess.run([wineserver_binary(), "-k"], env=dict(os.environ, WINEPREFIX=prefix),
+                               timeout=20, capture_output=True)
+            except (subprocess.TimeoutExpired, SetupError, OSError):
+                pass
+        for mount in _mounts_under(folder):
+            _unmount(mount)
+        if not _mounts_under(folder):
+            shutil.rmtree(folder, ignore_errors=True)
+
+
+# ---------------------------------------------------------------- the environment
+
+def wine_loader(bits):
+    if bits == 64:
+        for candidate in ("/usr/lib/wine/wine64", shutil.which("wine64")):
+            if candidate and os.access(candidate, os.X_OK):
+                return candidate
+    return shutil.which("wine") or "wine"
+
+
+def wineserver_binary():
+    for candidate in (shutil.which("wineserver"), "/usr/lib/wine/wineserver"):
+        if candidate and os.access(candidate, os.X_OK):
+            return candidate
+    raise SetupError("no wineserver found")
+
+
+def unix_to_windows(path):
+    """Wine maps the Unix root to drive Z:."""
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+class Card:
+    """A memory card: a tmpfs mount, optionally with a volume label."""
+
+    def __init__(self, path, size, label):
+        self.path = path
+        self.size = size
+        self.label = label
+
+    def file(self, name):
+        return os.path.join(self.path, name)
+
+    def statvfs(self):
+        return os.statvfs(self.path)
+
+
+class Environment:
+    """Xvfb + Wine prefix + cards for one lane of the suite. Use as a context manager."""
+
+    def __init__(self, name, bits, probe_exe):
+        self.name = name
+        self.bits = bits
+        self.probe_exe = probe_exe
+        self.folder = None
+        self.xvfb = None
+        self.display = None
+        self.cards = []
+        self.env = None
+        self.loader = wine_loader(bits)
+        self.setup_seconds = 0.0
+        self._closing = threading.Lock()
+
+    # -- life cycle
+
+    def __enter__(self):
+        try:
+            self.open()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+        return False
+
+    def open(self):
+        started = time.monotonic()
+        self.folder = tempfile.mkdtemp(prefix=RUN_PREFIX + self.name + "-")
+        with open(os.path.join(self.folder, "owner.pid"), "w") as f:
+            f.write(str(os.getpid()))
+        self._start_xvfb()
+        prefix = os.path.join(self.folder, "prefix")
+        self.env = dict(os.environ, WINEPREFIX=prefix, DISPLAY=self.display, **QUIET)
+        self.env.pop("WINEARCH", None)
+        if self.bits == 64:
+            self.env["WINELOADER"] = self.loader
+        self._make_prefix()
+        self.setup_seconds = time.monotonic() - started
+
+    def close(self):
+        with self._closing:
+            self._close()
+
+    def _close(self):
+        if self.folder is None:
+            return
+        if self.env is not None:
+            try:
+                subprocess.run([wineserver_binary(), "-k"], env=self.env, timeout=20,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                subprocess.run([wineserver_binary(), "-w"], env=self.env, timeout=20,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            except (subprocess.TimeoutExpired, SetupError, OSError):
+                pass
+        for mount in _mounts_under(self.folder):
+            _unmount(mount)
+        if self.xvfb is not None:
+            self.xvfb.terminate()
+            try:
+                self.xvfb.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.xvfb.kill()
+                self.xvfb.wait()
+            self.xvfb = None
+        if not _mounts_under(self.folder):
+            shutil.rmtree(self.folder, ignore_errors=True)
+        self.folder = None
+
+    # -- X server
+
+    def _start_xvfb(self):
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN + "x24", "-nolisten", "tcp",
+             "-noreset"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            start_new_session=True)
+        os.close(write_end)
+        with open(os.path.join(self.folder, "xvfb.pid"), "w") as f:
+            f.write(str(self.xvfb.pid))
+        number = b""
+        deadline = time.monotonic() + 20
+        while not number.endswith(b"\n") and time.monotonic() < deadline:
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read_end)
+        if not number.strip():
+            raise SetupError("Xvfb did not start")
+        self.display = ":" + number.decode().strip()
+
+    # -- Wine
+
+    def _probe_32bit(self):
+        """Runs a tiny 32-bit program of this build; the first run also creates the prefix."""
+        try:
+            probe = self.run_windows([self.probe_exe, "probe"], timeout=120, check=False)
+        except OSError as error:
+            raise CannotRun(f"the 32-bit Wine loader does not start: {error}")
+        if probe.returncode != 0:
+            raise CannotRun("32-bit code does not run here (" +
+                            (probe.stderr.strip().splitlines() or ["no message"])[-1] + ")")
+
+    def run_windows(self, args, timeout=60, check=True):
+        result = subprocess.run([self.loader] + args, env=self.env, timeout=timeout,
+                                capture_output=True, text=True)
+        if check and result.returncode != 0:
+            raise SetupError(f"{' '.join(args)} failed ({result.returncode}): "
+                                    f"{result.stderr.strip()[-300:]}")
+        return result
+
+    def _make_prefix(self):
+        # Prefixes made at the same moment sometimes come out broken ("could not load
+        # kernel32.dll"): one at a time, and a second try for a failed one.
+        with _PREFIX_CREATION:
+            if self.bits == 32:
+                self._probe_32bit()
+            try:
+                self.run_windows(["wineboot", "-i"], timeout=180)
+            except SetupError as error:
+                log(f"{self.name}: making the Wine prefix failed, trying again ({error})")
+                subprocess.run([wineserver_binary(), "-k"], env=self.env, timeout=30, capture_output=True)
+                shutil.rmtree(self.env["WINEPREFIX"], ignore_errors=True)
+                self.run_windows(["wineboot", "-i"], timeout=180)
+        self.run_windows(["reg", "add", r"HKCU\Software\Wine\Explorer", "/v", "Desktop",
+                          "/d", "Default", "/f"])
+        self.run_windows(["reg", "add", r"HKCU\Software\Wine\Explorer\Desktops", "/v", "Default",
+                          "/d", SCREEN, "/f"])
+        # The prefix restarts with the virtual desktop on its next program.
+        subprocess.run([wineserver_binary(), "-k"], env=self.env, timeout=30)
+        subprocess.run([wineserver_binary(), "-w"], env=self.env, timeout=30)
+
+    # -- cards
+
+    def mount_card(self, name, size, label=None):
+        path = os.path.join(self.folder, "cards", name)
+        os.makedirs(path)
+        subprocess.run(["mount", "-t", "tmpfs", "-o", f"size={size},mode=0777", "tmpfs", path],
+                       check=True, capture_output=True)
+        if label is not None:
+            with open(os.path.join(path, ".windows-label"), "w", encoding="utf-8") as f:
+                f.write(label + "\n")
+        card = Card(path, size, label)
+        self.cards.append(card)
+        return card
+
+    def missing_directory(self, name):
+        """A directory that does not exist: a card reader without a card."""
+        return os.path.join(self.folder, "cards", "absent-" + name)
+
+    @staticmethod
+    def write_protect(card, on=True):
+        subprocess.run(["mount", "-o", "remount," + ("ro" if on else "rw"), card.path],
+                       check=True, capture_output=True)
+
+    @staticmethod
+    def fill(card):
+        """Fills the card to its last block."""
+        filler = os.path.join(card.path, "filler.bin")
+        block = b"\0" * 4096
+        with open(filler, "wb", buffering=0) as f:
+            try:
+                while True:
+                    f.write(block)
+            except OSError:
+                pass
+        # A partial block may still fit a few bytes.
+        with open(filler, "ab", buffering=0) as f:
+            try:
+                while True:
+                    f.write(b"\0")
+            except OSError:
+                pass
+        return filler
+
+    def screenshot(self, path, rect=None):
+        """The whole screen, or the rectangle (left, top, right, bottom) of it."""
+        args = ["import", "-display", self.display, "-window", "root"]
+        if rect is not None:
+            left, top, right, bottom = rect
+            args += ["-crop", f"{right - left}x{bottom - top}+{left}+{top}", "+repage"]
+        result = subprocess.run(args + [path], capture_output=True, text=True, timeout=30)
+        return result.returncode == 0

@@ -1,0 +1,148 @@
+"""Client of e2e_driver.exe: one long-running Windows process per lane that starts
+kelvane.exe and reads and drives its dialog. Each command is one line; each answer one
+line of JSON."""
+
+import json
+import queue
+import subprocess
+import threading
+import time
+
+from e2e_env import unix_to_windows
+
+
+class DriverError(Exception):
+    pass
+
+
+class Driver:
+    def __init__(self, environment, driver_exe, probe_dll):
+        self.environment = environment
+        self.probe_dll = probe_dll
+        self.process = subprocess.Popen(
+            [environment.loader, driver_exe], env=environment.env, stdin=subprocess.PIPE,
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, encoding="utf-8",
+            bufsize=1)
+        self.answers = queue.Queue()
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+        # Up and answering before anything else runs in the prefix: two programs that boot
+        # the prefix at the same moment can hang.
+        self.command("now", timeout=120)
+
+    def _read(self):
+        for line in self.process.stdout:
+            self.answers.put(line)
+        self.answers.put(None)
+
+    def command(self, line, timeout=30):
+        if self.process.poll() is not None:
+            raise DriverError(f"the driver has ended (code {self.process.returncode})")
+        self.process.stdin.write(line + "\n")
+        self.process.stdin.flush()
+        try:
+            answer = self.answers.get(timeout=timeout)
+        except queue.Empty:
+            raise DriverError(f"no answer to '{line}' within {timeout} s")
+        if answer is None:
+            raise DriverError(f"the driver ended while answering '{line}'")
+        return json.loads(answer)
+
+    def must(self, line, timeout=30):
+        answer = self.command(line, timeout)
+        if not answer.get("ok"):
+            raise DriverError(f"'{line}': {answer.get('error', answer)}")
+        return answer
+
+    def close(self):
+        if self.process.poll() is None:
+            try:
+                self.command("quit", timeout=5)
+            except (DriverError, OSError, ValueError):
+                pass
+            try:
+                self.process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+
+    # -- the program
+
+    def start(self, exe):
+        answer = self.must("start " + unix_to_windows(exe), timeout=60)
+        self.must("inject " + unix_to_windows(self.probe_dll), timeout=30)
+        return answer
+
+    def alive(self):
+        return self.must("alive")["alive"]
+
+    def wait_exit(self, seconds):
+        return not self.must(f"wait_exit {int(seconds * 1000)}", timeout=seconds + 10)["alive"]
+
+    def dialog(self):
+        return self.must("dialog")
+
+    def controls(self, *ids):
+        return {c["id"]: c for c in self.must("ctl " + " ".join(str(i) for i in ids))["controls"]}
+
+    def control(self, id_):
+        return self.controls(id_)[id_]
+
+    def text(self, id_):
+        return self.control(id_)["text"]
+
+    def list(self):
+        return self.must("list")
+
+    def rows(self):
+        return [row["text"] for row in self.list()["rows"]]
+
+    def fonts(self, *ids):
+        return {f["id"]: f for f in self.must("fonts " + " ".join(str(i) for i in ids))["fonts"]}
+
+    def click(self, id_):
+        return self.must(f"click {id_}")["time"]
+
+    def click_row(self, index):
+        return self.must(f"click_row {index}")["time"]
+
+    def wait_text(self, id_, text, seconds):
+        answer = self.must(f"wait_text {id_} {int(seconds * 1000)} {text}", timeout=seconds + 10)
+        return answer["time"] if answer["seen"] else None
+
+    def boxes(self):
+        return self.must("boxes")["boxes"]
+
+    def wait_box(self, seconds):
+        deadline = time.monotonic() + seconds
+        while True:
+            boxes = self.boxes()
+            if boxes or time.monotonic() >= deadline:
+                return boxes
+            time.sleep(0.05)
+
+    def box_ok(self, box):
+        return self.must(f"box_ok {box['hwnd']}")
+
+    def about_open(self):
+        return self.must("about_open")
+
+    def about(self):
+        return self.must("about")
+
+    def about_close(self):
+        return self.must("about_close")
+
+    # -- drives
+
+    def define(self, letter, directory):
+        return self.must(f"define {letter} {directory}")
+
+    def remove(self, letter):
+        return self.must(f"remove {letter}")
+
+    def arrival(self, letter):
+        return self.must(f"arrival {letter}")
+
+    def removal(self, letter):
+        return self.must(f"removal {letter}")

@@ -1,0 +1,211 @@
+"""A lane: one environment, one driver and the scenarios run in it, with their checks,
+timings, figures and screenshots."""
+
+import contextlib
+import os
+import threading
+import time
+import traceback
+
+import expectations as x
+from e2e_env import SCREEN
+from kelvane_driver import DriverError
+
+
+class Failed(Exception):
+    """A scenario cannot go on; the message says why."""
+
+
+class Check:
+    """Collects the differences between what the program shows and what it should show."""
+
+    def __init__(self):
+        self.failures = []
+
+    def equal(self, what, actual, expected):
+        if actual != expected:
+            self.failures.append(f"{what}: got {actual!r}, expected {expected!r}")
+        return actual == expected
+
+    def true(self, what, condition, detail=""):
+        if not condition:
+            self.failures.append(what + (f" ({detail})" if detail else ""))
+        return bool(condition)
+
+    def extend(self, what, problems):
+        for problem in problems:
+            self.failures.append(f"{what}: {problem}")
+        return not problems
+
+    def require(self, what, condition, detail=""):
+        """A check that later steps of the scenario depend on."""
+        if not self.true(what, condition, detail):
+            raise Failed(self.failures[-1])
+
+
+class Report:
+    """Results of all lanes; prints one line per scenario as soon as it ends."""
+
+    def __init__(self):
+        self.lock = threading.Lock()
+        self.results = []
+        self.figures = []
+
+    def result(self, lane, name, passed, seconds, reason):
+        with self.lock:
+            self.results.append((lane, name, passed, seconds, reason))
+            status = "PASS" if passed else "FAIL"
+            line = f"{status}  [{lane}] {name}  ({seconds:.1f} s)"
+            if not passed:
+                line += f": {reason}"
+            print(line, flush=True)
+
+    def figure(self, lane, text):
+        with self.lock:
+            self.figures.append(f"[{lane}] {text}")
+            print(f"      figure: {text}", flush=True)
+
+    def counts(self):
+        passed = sum(1 for r in self.results if r[2])
+        return passed, len(self.results) - passed
+
+
+class Lane:
+    def __init__(self, name, environment, driver, paths, report, shots):
+        self.name = name
+        self.env = environment
+        self.driver = driver
+        self.paths = paths
+        self.report = report
+        self.shots = shots
+        self.box_columns = None
+
+    # -- scenarios
+
+    @contextlib.contextmanager
+    def scenario(self, name):
+        check = Check()
+        started = time.monotonic()
+        reason = ""
+        try:
+            yield check
+        except Failed as error:
+            reason = str(error)
+        except DriverError as error:
+            check.failures.append(f"driver: {error}")
+        except Exception as error:  # the line must say what went wrong, whatever it was
+            check.failures.append(f"{type(error).__name__}: {error}")
+            traceback.print_exc()
+        seconds = time.monotonic() - started
+        if check.failures and not reason:
+            shown = check.failures[:4]
+            reason = "; ".join(shown)
+            if len(check.failures) > len(shown):
+                reason += f"; and {len(check.failures) - len(shown)} more"
+        self.report.result(self.name, name, not reason, seconds, reason)
+
+    def figure(self, text):
+        self.report.figure(self.name, text)
+
+    # -- screenshots
+
+    def screenshot(self, name, rect=None):
+        if not self.shots:
+            return None
+        os.makedirs(self.shots, exist_ok=True)
+        path = os.path.join(self.shots, f"{name}.png")
+        if rect is None:
+            try:
+                rect = self.driver.dialog()["rect"]
+            except DriverError:
+                rect = None
+        if rect is not None:
+            width, height = (int(v) for v in SCREEN.split("x"))
+            rect = [max(0, rect[0]), max(0, rect[1]), min(width, rect[2]), min(height, rect[3])]
+        return path if self.env.screenshot(path, rect) else None
+
+    def screenshot_whole(self, name):
+        if not self.shots:
+            return None
+        os.makedirs(self.shots, exist_ok=True)
+        path = os.path.join(self.shots, f"{name}.png")
+        return path if self.env.screenshot(path) else None
+
+    # -- reading the dialog
+
+    def snapshot(self):
+        ids = (x.WRITE, x.EXIT, x.RESTART, x.BOX, x.SECONDS, x.HEADER_ID, x.STEP1, x.STEP2, x.STEP3,
+               x.STEP4, x.STEP5, x.LIST)
+        controls = self.driver.controls(*ids)
+        fonts = self.driver.fonts(x.WRITE, *x.STATE_FONT_CONTROLS)
+        listing = self.driver.list()
+        return {"controls": controls, "fonts": fonts, "list": listing}
+
+    def presentation_problems(self, state, snap=None):
+        """Differences between the dialog and the presentation of a workflow state."""
+        snap = snap or self.snapshot()
+        problems = []
+        controls, fonts = snap["controls"], snap["fonts"]
+        write, restart, box_visible = x.BUTTONS_AND_BOX[state]
+        if controls[x.WRITE]["enabled"] != write:
+            problems.append(f"Write {'disabled' if write else 'enabled'}")
+        if controls[x.RESTART]["enabled"] != restart:
+            problems.append(f"Restart {'disabled' if restart else 'enabled'}")
+        if controls[x.BOX]["visible"] != box_visible:
+            problems.append(f"countdown box {'hidden' if box_visible else 'shown'}")
+        bold_weight = fonts[x.WRITE]["weight"]
+        if bold_weight is None or bold_weight < 700:
+            problems.append(f"button 1 is not bold (weight {bold_weight})")
+        bold = {cid for cid in x.STATE_FONT_CONTROLS if fonts[cid]["weight"] == bold_weight}
+        if bold != x.BOLD[state]:
+            problems.append(f"bold controls {sorted(bold)}, expected {sorted(x.BOLD[state])}")
+        if box_visible:
+            label = controls[x.BOX_BESIDE[state]]
+            box = controls[x.BOX]["rect"]
+            top = x.box_top_beside(label["rect"], box)
+            if box[1] != top:
+                problems.append(f"countdown box top {box[1]}, expected {top} beside control "
+                                f"{x.BOX_BESIDE[state]} {label['rect']}")
+            if self.box_columns and (box[0], box[2]) != self.box_columns:
+                problems.append(f"countdown box left/right {box[0]}/{box[2]}, "
+                                f"expected {self.box_columns[0]}/{self.box_columns[1]}")
+        return problems
+
+    def wait_presentation(self, state, seconds=4.0):
+        """Polls until the dialog presents the state; returns the remaining differences."""
+        deadline = time.monotonic() + seconds
+        while True:
+            problems = self.presentation_problems(state)
+            if not problems or time.monotonic() >= deadline:
+                return problems
+            time.sleep(0.1)
+
+    def wait_rows(self, expected, seconds=4.0):
+        deadline = time.monotonic() + seconds
+        while True:
+            rows = self.driver.rows()
+            if rows == expected or time.monotonic() >= deadline:
+                return rows
+            time.sleep(0.1)
+
+    def wait_until(self, probe, seconds=4.0, step=0.05):
+        deadline = time.monotonic() + seconds
+        while True:
+            value = probe()
+            if value or time.monotonic() >= deadline:
+                return value
+            time.sleep(step)
+
+    def remember_box_columns(self):
+        box = self.driver.control(x.BOX)["rect"]
+        self.box_columns = (box[0], box[2])
+
+    def no_box_for(self, seconds):
+        """True when no message box of the program appears within the time."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            if self.driver.boxes():
+                return False
+            time.sleep(0.1)
+        return True
+

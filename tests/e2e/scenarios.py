@@ -1,0 +1,413 @@
+"""The scenarios: what a user does with kelvane.exe and what the user must see."""
+
+import math
+import os
+import subprocess
+import time
+
+import expectations as x
+from lane import Failed
+
+TIMESET = "TIMESET.TXT"
+
+
+# ---------------------------------------------------------------- shared steps
+
+def start_program(lane, check):
+    answer = lane.driver.start(lane.paths.kelvane)
+    lane.remember_box_columns()
+    return answer
+
+
+def check_message(check, box, text, what):
+    check.equal(f"{what} text", box["text"], text)
+    check.equal(f"{what} caption", box["caption"], x.MESSAGE_CAPTION)
+    check.true(f"{what} shows an icon", box["has_icon"])
+    check.equal(f"{what} icon", box["icon"], "exclamation")
+    check.equal(f"{what} buttons", [b["text"] for b in box["buttons"]], ["OK"])
+
+
+def close_message(lane, check, box, what):
+    lane.driver.box_ok(box)
+    check.true(f"{what} closed by OK", lane.wait_until(lambda: not lane.driver.boxes(), 3))
+
+
+def wait_single_box(lane, check, seconds, what):
+    boxes = lane.driver.wait_box(seconds)
+    check.require(f"{what} appears", len(boxes) >= 1, f"no message box within {seconds} s")
+    check.equal(f"number of message boxes for {what}", len(boxes), 1)
+    return boxes[0]
+
+
+def select_row(lane, check, index):
+    lane.driver.click_row(index)
+    check.extend("after selecting the row", lane.wait_presentation("DriveSelected"))
+    listing = lane.driver.list()
+    check.equal("selected rows", [i for i, r in enumerate(listing["rows"]) if r["selected"]], [index])
+    # Two clicks on one spot within half a second would be a double click.
+    time.sleep(0.6)
+
+
+def click_write(lane):
+    """Clicks "Write data to camera" and waits for a countdown number or a message box."""
+    started = time.time()
+    lane.driver.click(x.WRITE)
+    deadline = time.monotonic() + 6
+    while time.monotonic() < deadline:
+        controls = lane.driver.controls(x.BOX, x.SECONDS)
+        text = controls[x.BOX]["text"]
+        if text.isdigit():
+            return {"before": started, "after": time.time(), "value": int(text),
+                    "label": controls[x.SECONDS]["text"], "box": None}
+        boxes = lane.driver.boxes()
+        if boxes:
+            return {"before": started, "after": time.time(), "value": None, "label": None,
+                    "box": boxes[0]}
+        time.sleep(0.02)
+    raise Failed("after the click on \"Write data to camera\" the countdown box shows no number "
+                 f"(it shows {lane.driver.text(x.BOX)!r}) and no message box appeared")
+
+
+def countdown_range(target, before, after):
+    """Countdowns the program may show for a target minute, given when it read the clock."""
+    return math.floor(target.timestamp() - after) - 1, math.floor(target.timestamp() - before) - 1
+
+
+def expected_targets(before, after):
+    return {x.clock_target(x.local(t))[0] for t in (before, after)}
+
+
+def check_file(check, card, before, after):
+    """TIMESET.TXT holds the 19 bytes of the right minute; returns that minute."""
+    path = card.file(TIMESET)
+    check.require("TIMESET.TXT exists", os.path.exists(path))
+    with open(path, "rb") as f:
+        content = f.read()
+    lines = {x.file_line(t).encode(): t for t in expected_targets(before, after)}
+    check.equal("TIMESET.TXT length", len(content), 19)
+    check.require("TIMESET.TXT holds the expected minute", content in lines,
+                  f"holds {content!r}, expected one of {sorted(lines)} for a click between "
+                  f"{x.local(before).time()} and {x.local(after).time()}")
+    return lines[content]
+
+
+def check_countdown_start(check, info, target):
+    low, high = countdown_range(target, info["before"], info["after"])
+    value = info["value"]
+    check.true("countdown between 14 and 74", 14 <= value <= 74, f"shows {value}")
+    # A tick may already have passed when the box is first read.
+    check.true("countdown matches the minute in the file", low - 1 <= value <= high,
+               f"shows {value}, expected {low}..{high} for {x.file_line(target)}")
+    check.equal("seconds label at the start of the countdown", info["label"], x.seconds_label(value))
+
+
+def check_counting(lane, check, target, what, seconds=2.2):
+    """The box counts down once a second, consistently with the target minute."""
+    first = lane.driver.text(x.BOX)
+    first_at = time.time()
+    time.sleep(seconds)
+    second = lane.driver.text(x.BOX)
+    second_at = time.time()
+    if not (first.isdigit() and second.isdigit()):
+        check.true(f"{what}: the box shows numbers", False, f"{first!r} then {second!r}")
+        return None
+    dropped = int(first) - int(second)
+    expected_drop = second_at - first_at
+    check.true(f"{what}: the box counts down once a second", abs(dropped - expected_drop) <= 1.2,
+               f"{first} then {second} {expected_drop:.1f} s later")
+    lead = target.timestamp() - second_at - int(second)
+    # Shown n at time t: the minute starts n + f to n + 1 + f seconds later, f being the
+    # fraction of a second in the clock reading; late ticks make it less.
+    check.true(f"{what}: the box agrees with the minute in the file", -0.5 <= lead <= 2.2,
+               f"shows {second} {target.timestamp() - second_at:.2f} s before {x.file_line(target)}")
+    return int(second)
+
+
+def countdown_figure(lane, name, info, target, zero_at, box_at):
+    clicked = x.local(info["before"])
+    branch = "next minute" if clicked.second < 45 else "minute after next"
+    ideal = target.timestamp() - 1
+    text = (f"countdown '{name}': clicked at {clicked.strftime('%H:%M:%S.%f')[:-3]} "
+            f"(second {clicked.second}: {branch}), box started at {info['value']}, "
+            f"target {x.file_line(target)}")
+    if zero_at is not None:
+        text += (f"; box showed 0 at {x.local(zero_at).strftime('%H:%M:%S.%f')[:-3]}, "
+                 f"offset from ideal (target - 1 s) {zero_at - ideal:+.3f} s "
+                 f"(the rule alone allows -1.000..0.000), "
+                 f"{zero_at - info['before'] - info['value']:+.3f} s after click + {info['value']} s")
+    if box_at is not None and zero_at is not None:
+        text += f"; closing message {box_at - zero_at:.3f} s after 0"
+    lane.figure(text)
+
+
+def wait_zero_and_message(lane, check, info, target, name):
+    remaining = target.timestamp() - time.time()
+    zero_at = lane.driver.wait_text(x.BOX, "0", max(5.0, remaining + 5))
+    check.true("the box reaches 0", zero_at is not None)
+    box = wait_single_box(lane, check, 4, "the closing message")
+    box_at = time.time()
+    countdown_figure(lane, name, info, target, zero_at, box_at)
+    return box
+
+
+def check_restarted_behind(lane, check, rows, state):
+    """Behind the closing message the dialog has already restarted."""
+    controls = lane.driver.controls(x.BOX, x.SECONDS)
+    check.equal("countdown box after the restart", (controls[x.BOX]["visible"], controls[x.BOX]["text"]),
+                (False, ""))
+    check.equal("seconds label after the restart", controls[x.SECONDS]["text"], x.seconds_label(60))
+    check.equal("rows after the restart", lane.driver.rows(), rows)
+    check.extend(f"presentation after the restart ({state})", lane.presentation_problems(state))
+
+
+def drive_tool(lane, *args):
+    """The standalone drive tool, as a separate Windows process."""
+    result = lane.env.run_windows([lane.paths.drive_tool] + list(args), check=False)
+    if result.returncode != 0:
+        raise Failed(f"e2e_drive {' '.join(args)} failed: {result.stderr.strip()}")
+
+
+# ---------------------------------------------------------------- smoke
+
+def smoke(lane):
+    with lane.scenario("Smoke: no removable drive, then Exit") as check:
+        started = start_program(lane, check)
+        lane.figure(f"program start to dialog: {started['seconds_to_dialog']:.2f} s")
+        dialog = lane.driver.dialog()
+        check.equal("dialog caption", dialog["caption"], "Kelvane")
+        check.equal("dialog class", dialog["class"], "#32770")
+        check.equal("rows", lane.wait_rows([x.HINT_ROW]), [x.HINT_ROW])
+        listing = lane.driver.list()
+        check.equal("selected rows", [r["text"] for r in listing["rows"] if r["selected"]], [])
+        controls = lane.driver.controls(x.WRITE, x.RESTART, x.BOX, x.SECONDS, x.HEADER_ID)
+        check.equal("Write enabled", controls[x.WRITE]["enabled"], False)
+        check.equal("Restart enabled", controls[x.RESTART]["enabled"], False)
+        check.equal("countdown box visible", controls[x.BOX]["visible"], False)
+        check.equal("seconds label", controls[x.SECONDS]["text"], x.seconds_label(60))
+        check.equal("header", controls[x.HEADER_ID]["text"], x.HEADER)
+        check.extend("presentation (NoCamera)", lane.presentation_problems("NoCamera"))
+        lane.screenshot("1-no-camera")
+        lane.driver.click(x.EXIT)
+        check.true("the process ends after Exit", lane.driver.wait_exit(5))
+
+
+# ---------------------------------------------------------------- the camera's way
+
+def camera_flow(lane):
+    """One run of the program: arrival, selection, write, removal, success; then a second
+    countdown that times out with the About box opened during it; then Exit during a third."""
+    card = lane.env.mount_card("camera", "64m", label="CAMERA")
+    info = target = None
+    with lane.scenario("Window: caption, centred on the work area") as check:
+        start_program(lane, check)
+        dialog = lane.driver.dialog()
+        left, top, right, bottom = dialog["rect"]
+        work = dialog["work_area"]
+        check.true("dialog centred horizontally",
+                   abs((left + right) - (work[0] + work[2])) <= 2, f"{dialog['rect']} in {work}")
+        check.true("dialog centred vertically",
+                   abs((top + bottom) - (work[1] + work[3])) <= 2, f"{dialog['rect']} in {work}")
+
+    with lane.scenario("Camera arrives: its row with label, size and free space") as check:
+        lane.driver.define("E", card.path)
+        lane.driver.arrival("E")
+        expected = [x.drive_row("E", "CAMERA", card.path)]
+        check.equal("rows", lane.wait_rows(expected), expected)
+        check.extend("presentation (SelectDrive)", lane.wait_presentation("SelectDrive"))
+
+    with lane.scenario("Camera row selected: step 2 bold, both buttons enabled") as check:
+        select_row(lane, check, 0)
+        lane.screenshot("2-drive-selected")
+
+    with lane.scenario("Write data to camera: TIMESET.TXT and countdown beside step 3") as check:
+        info = click_write(lane)
+        check.require("no message box", info["box"] is None,
+                      info["box"] and repr(info["box"]["text"]))
+        target = check_file(check, card, info["before"], info["after"])
+        check_countdown_start(check, info, target)
+        check.extend("presentation (Countdown)", lane.wait_presentation("Countdown"))
+        lane.screenshot("3-countdown")
+        shown = check_counting(lane, check, target, "countdown")
+        if shown is not None:
+            label = lane.driver.text(x.SECONDS)
+            box = lane.driver.text(x.BOX)
+            check.equal("seconds label follows the box", label, x.seconds_label(int(box)))
+
+    with lane.scenario("Camera removed: box beside step 4 keeps counting, label frozen") as check:
+        check.require("a countdown runs", target is not None, "the write step failed")
+        lane.driver.remove("E")
+        lane.driver.removal("E")
+        check.extend("presentation (Disconnected)", lane.wait_presentation("Disconnected"))
+        check.equal("rows after the removal (no hint row during the countdown)", lane.driver.rows(), [])
+        frozen = lane.driver.text(x.SECONDS)
+        check_counting(lane, check, target, "after the removal")
+        check.equal("seconds label after the removal", lane.driver.text(x.SECONDS), frozen)
+        lane.screenshot("4-disconnected")
+
+    with lane.scenario("Countdown ends after removal: success message, dialog restarted behind") as check:
+        check.require("a countdown runs", target is not None, "the write step failed")
+        box = wait_zero_and_message(lane, check, info, target, "camera removed")
+        check_message(check, box, x.SUCCESS_MESSAGE, "success message")
+        check_restarted_behind(lane, check, [x.HINT_ROW], "NoCamera")
+        lane.screenshot("5-success-message", rect=[0, 0, 1280, 1024])
+        close_message(lane, check, box, "success message")
+
+    with lane.scenario("Camera back, written again, left connected") as check:
+        info = target = None
+        lane.driver.define("E", card.path)
+        lane.driver.arrival("E")
+        expected = [x.drive_row("E", "CAMERA", card.path)]
+        check.require("camera listed again", lane.wait_rows(expected) == expected,
+                      repr(lane.driver.rows()))
+        select_row(lane, check, 0)
+        info = click_write(lane)
+        check.require("no message box", info["box"] is None)
+        target = check_file(check, card, info["before"], info["after"])
+        check_countdown_start(check, info, target)
+
+    with lane.scenario("About box: caption, name line, twice the same, countdown goes on") as check:
+        check.require("a countdown runs", target is not None, "the write step failed")
+        lines = []
+        for opening in (1, 2):
+            lane.driver.about_open()
+            about = lane.driver.about()
+            check.require(f"About box open ({opening})", about["open"])
+            check.equal("About caption", about["caption"], "About Kelvane")
+            texts = {c["id"]: c["text"] for c in about["controls"]}
+            lines.append(texts.get(x.VERSION_LINE))
+            check.true("About box owned by the main dialog", about["owner_is_dialog"])
+            check.true("main dialog disabled while the About box is open", not about["dialog_enabled"])
+            if opening == 1:
+                lane.screenshot("6-about", rect=about["rect"])
+                check_counting(lane, check, target, "with the About box open")
+            lane.driver.about_close()
+        check.equal("name line of the About box", lines[0], x.ABOUT_NAME_LINE)
+        check.equal("name line on the second opening", lines[1], lines[0])
+        check.true("main dialog enabled again", lane.wait_until(lambda: lane.driver.dialog()["enabled"], 2))
+
+    with lane.scenario("Camera never removed: timeout message, dialog restarted behind") as check:
+        check.require("a countdown runs", target is not None, "the write step failed")
+        box = wait_zero_and_message(lane, check, info, target, "camera left connected")
+        check_message(check, box, x.TIMEOUT_MESSAGE, "timeout message")
+        check_restarted_behind(lane, check, [x.drive_row("E", "CAMERA", card.path)], "SelectDrive")
+        lane.screenshot("7-timeout-message", rect=[0, 0, 1280, 1024])
+        close_message(lane, check, box, "timeout message")
+
+    with lane.scenario("Exit during a countdown ends the process") as check:
+        select_row(lane, check, 0)
+        info = click_write(lane)
+        check.require("countdown running", info["value"] is not None)
+        lane.driver.click(x.EXIT)
+        check.true("the process ends", lane.driver.wait_exit(5))
+
+
+# ---------------------------------------------------------------- cards of all kinds
+
+def cards(lane):
+    """One run of the program with a card present from the start: Restart during a countdown,
+    a write-protected card, a full card, and the cards that must or must not be listed."""
+    camera = lane.env.mount_card("card", "64m", label="CARD")
+    with lane.scenario("Card present at start: listed, nothing selected") as check:
+        drive_tool(lane, "define", "E", camera.path)
+        start_program(lane, check)
+        expected = [x.drive_row("E", "CARD", camera.path)]
+        check.equal("rows", lane.wait_rows(expected), expected)
+        check.extend("presentation (SelectDrive)", lane.wait_presentation("SelectDrive"))
+
+    with lane.scenario("Restart during a countdown: no message, box emptied, label 60") as check:
+        select_row(lane, check, 0)
+        info = click_write(lane)
+        check.require("countdown running", info["value"] is not None)
+        check.true("the box ticks", lane.wait_until(
+            lambda: lane.driver.text(x.BOX) not in ("", str(info["value"])), 2.5))
+        lane.driver.click(x.RESTART)
+        check.true("no message box after Restart", lane.no_box_for(2.5))
+        controls = lane.driver.controls(x.BOX, x.SECONDS)
+        check.equal("countdown box", (controls[x.BOX]["visible"], controls[x.BOX]["text"]), (False, ""))
+        check.equal("seconds label", controls[x.SECONDS]["text"], x.seconds_label(60))
+        check.equal("rows", lane.driver.rows(), [x.drive_row("E", "CARD", camera.path)])
+        check.extend("presentation (SelectDrive)", lane.presentation_problems("SelectDrive"))
+        time.sleep(1.2)
+        check.equal("countdown box stays empty (timer stopped)", lane.driver.text(x.BOX), "")
+
+    with lane.scenario("Write-protected card: create message, countdown starts, file kept") as check:
+        with open(camera.file(TIMESET), "w") as f:
+            f.write("OLD CONTENT")
+        lane.env.write_protect(camera)
+        try:
+            select_row(lane, check, 0)
+            info = click_write(lane)
+            check.require("a message box appears", info["box"] is not None,
+                          f"the box shows {info['value']} and no message")
+            box = wait_single_box(lane, check, 1, "the create message")
+            check_message(check, box, x.CREATE_MESSAGE, "create message")
+            check.extend("presentation while the message is open (Countdown)",
+                         lane.presentation_problems("Countdown"))
+            lane.screenshot("8-write-protected-message", rect=[0, 0, 1280, 1024])
+            close_message(lane, check, box, "create message")
+            value = lane.wait_until(lambda: lane.driver.text(x.BOX).isdigit() and lane.driver.text(x.BOX), 3)
+            check.require("countdown starts after the message", value)
+            check.true("countdown between 14 and 74", 14 <= int(value) <= 74, f"shows {value}")
+            # Computed from the clock read before the message, not shortened by it.
+            leads = [t.timestamp() - time.time() - int(value)
+                     for t in expected_targets(info["before"], info["after"])]
+            check.true("countdown agrees with the clock at the click", any(-0.5 <= d <= 2.2 for d in leads),
+                       f"shows {value}; seconds to the possible target minutes minus it: "
+                       + ", ".join(f"{d:.2f}" for d in leads))
+            with open(camera.file(TIMESET), "rb") as f:
+                check.equal("TIMESET.TXT keeps its old content", f.read(), b"OLD CONTENT")
+            lane.driver.click(x.RESTART)
+            check.true("Restart empties the box", lane.wait_until(lambda: lane.driver.text(x.BOX) == "", 2))
+        finally:
+            lane.env.write_protect(camera, on=False)
+
+    full = lane.env.mount_card("full", "1m", label="FULL")
+    huge = lane.env.mount_card("huge", "33554436k", label="HUGE")
+    big = lane.env.mount_card("big", "32g", label="BIG32")
+    plain = lane.env.mount_card("plain", "64m", label=None)
+    absent = lane.env.missing_directory("reader")
+    # In reverse letter order, each announced as it arrives.
+    for letter, directory in (("J", plain.path), ("I", big.path), ("H", huge.path), ("F", full.path)):
+        lane.driver.define(letter, directory)
+        lane.driver.arrival(letter)
+    drive_tool(lane, "define", "G", absent)
+    drive_tool(lane, "arrival", "G")
+    expected = [x.drive_row("E", "CARD", camera.path), x.drive_row("F", "FULL", full.path),
+                x.drive_row("I", "BIG32", big.path), x.drive_row("J", None, plain.path)]
+    rows = lane.wait_rows(expected)
+    letters = [r[:2] for r in rows]
+
+    with lane.scenario("Card reader without a card: not listed") as check:
+        check.true("no row for G:", "G:" not in letters, repr(rows))
+    with lane.scenario("Card over 32 GiB (33554436k): not listed") as check:
+        check.true("no row for H:", "H:" not in letters, repr(rows))
+    with lane.scenario("Card of exactly 32 GiB: listed") as check:
+        check.equal("row for I:", next((r for r in rows if r.startswith("I:")), None), expected[2])
+    with lane.scenario("Card without a label: three blanks after the colon") as check:
+        check.equal("row for J:", next((r for r in rows if r.startswith("J:")), None), expected[3])
+        check.true("three blanks", (next((r for r in rows if r.startswith("J:")), "") + "x")[2:6] == "   S")
+    with lane.scenario("Several cards: listed in letter order") as check:
+        check.equal("rows", rows, expected)
+        check.extend("presentation (SelectDrive)", lane.presentation_problems("SelectDrive"))
+        lane.screenshot("9-several-cards")
+
+    with lane.scenario("Full card: write message, TIMESET.TXT left empty") as check:
+        lane.env.fill(full)
+        check.equal("free space on the full card", os.statvfs(full.path).f_bfree, 0)
+        index = next((i for i, r in enumerate(lane.driver.rows()) if r.startswith("F:")), None)
+        check.require("full card listed", index is not None)
+        select_row(lane, check, index)
+        info = click_write(lane)
+        check.require("a message box appears", info["box"] is not None,
+                      f"the box shows {info['value']} and no message")
+        box = wait_single_box(lane, check, 1, "the write message")
+        check_message(check, box, x.WRITE_MESSAGE, "write message")
+        close_message(lane, check, box, "write message")
+        path = full.file(TIMESET)
+        check.true("TIMESET.TXT created", os.path.exists(path))
+        if os.path.exists(path):
+            check.equal("TIMESET.TXT size", os.path.getsize(path), 0)
+        value = lane.wait_until(lambda: lane.driver.text(x.BOX).isdigit() and lane.driver.text(x.BOX), 3)
+        check.true("countdown starts after the message", value)
+        lane.driver.click(x.RESTART)
+        check.true("Restart empties the box", lane.wait_until(lambda: lane.driver.text(x.BOX) == "", 2))
