@@ -22,6 +22,9 @@
 //   define <letter> <unix dir>         a removable drive through the mount manager
 //   remove <letter>                    remove a drive letter
 //   arrival <letter>, removal <letter> WM_DEVICECHANGE for the letter to the dialog
+//   devicechange <event>               WM_DEVICECHANGE of another event type, no data
+//   column                             width and heading of the list's column 0
+//   sysmenu                            the dialog's system menu (needs inject)
 //   quit
 #include "FontProbeProtocol.h"
 #include "Json.h"
@@ -652,6 +655,63 @@ void Handle(const std::string& line, JsonWriter& json, bool& quit)
         const DWORD error = e2e::SendVolumeChange(
             program.dialog, command == "arrival" ? DBT_DEVICEARRIVAL : DBT_DEVICEREMOVECOMPLETE, LetterFrom(args));
         json.Key("ok").Bool(error == 0).Key("error").Int(error).Key("time").Number(UnixNow());
+    } else if (command == "devicechange") {
+        if (!RequireDialog(json))
+            return;
+        std::string event;
+        args >> event;
+        DWORD_PTR result = 0;
+        const BOOL sent = SendMessageTimeoutW(program.dialog, WM_DEVICECHANGE,
+                                              static_cast<WPARAM>(std::strtoul(event.c_str(), nullptr, 0)), 0,
+                                              SMTO_ABORTIFHUNG, 10000, &result);
+        json.Key("ok").Bool(sent != FALSE).Key("result").Int(static_cast<long long>(result));
+    } else if (command == "column") {
+        if (!RequireDialog(json))
+            return;
+        HWND list = GetDlgItem(program.dialog, kListId);
+        RECT client{};
+        GetClientRect(list, &client);
+        constexpr SIZE_T kTextChars = 256;
+        RemoteBuffer remote(sizeof(LVCOLUMNW) + kTextChars * sizeof(wchar_t));
+        LVCOLUMNW column{};
+        column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
+        column.pszText = static_cast<LPWSTR>(remote.Address(sizeof(LVCOLUMNW)));
+        column.cchTextMax = kTextChars;
+        remote.Write(&column, sizeof column);
+        const bool got = Send(list, LVM_GETCOLUMNW, 0, reinterpret_cast<LPARAM>(remote.Address())) != 0;
+        std::vector<wchar_t> text(kTextChars, L'\0');
+        remote.Read(&column, sizeof column);
+        remote.Read(text.data(), kTextChars * sizeof(wchar_t), sizeof(LVCOLUMNW));
+        text.back() = L'\0';
+        json.Key("ok").Bool(got).Key("width").Int(Send(list, LVM_GETCOLUMNWIDTH, 0, 0));
+        json.Key("heading").String(std::wstring(text.data())).Key("format").Int(column.fmt & LVCFMT_JUSTIFYMASK);
+        json.Key("client_width").Int(client.right - client.left);
+        json.Key("scroll_bar_width").Int(GetSystemMetrics(SM_CXVSCROLL));
+        json.Key("style").Int(static_cast<long long>(GetWindowLongPtrW(list, GWL_STYLE)));
+    } else if (command == "sysmenu") {
+        if (!RequireDialog(json))
+            return;
+        std::string reply;
+        if (!program.probeLoaded || !QueryProbe("MENU " + HexWindow(program.dialog), reply)) {
+            Fail(json, "the probe does not answer");
+            return;
+        }
+        json.Key("ok").Bool(true).Key("items").BeginArray();
+        std::istringstream lines(reply);
+        std::string line;
+        while (std::getline(lines, line)) {
+            if (line == "-") {
+                json.Begin().Key("separator").Bool(true).End();
+            } else if (line != "none") {
+                const size_t space = line.find(' ');
+                json.Begin()
+                    .Key("separator").Bool(false)
+                    .Key("id").Int(std::strtol(line.substr(0, space).c_str(), nullptr, 10))
+                    .Key("text").String(space == std::string::npos ? std::string() : line.substr(space + 1))
+                    .End();
+            }
+        }
+        json.EndArray();
     } else {
         Fail(json, "unknown command: " + command);
     }

@@ -49,6 +49,37 @@ void DescribeIcon(HWND window, char* reply, size_t size)
     std::snprintf(reply, size, "%s", name);
 }
 
+void DescribeSystemMenu(HWND window, char* reply, size_t size)
+{
+    HMENU menu = GetSystemMenu(window, FALSE);
+    if (!menu) {
+        std::snprintf(reply, size, "none");
+        return;
+    }
+    size_t used = 0;
+    reply[0] = '\0';
+    const int count = GetMenuItemCount(menu);
+    for (int index = 0; index < count && used + 1 < size; ++index) {
+        MENUITEMINFOW item{};
+        wchar_t text[256] = {};
+        item.cbSize = sizeof item;
+        item.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STRING;
+        item.dwTypeData = text;
+        item.cch = 255;
+        if (!GetMenuItemInfoW(menu, static_cast<UINT>(index), TRUE, &item))
+            continue;
+        char line[600];
+        if (item.fType & MFT_SEPARATOR) {
+            std::snprintf(line, sizeof line, "-\n");
+        } else {
+            char utf8[512] = {};
+            WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8, sizeof utf8, nullptr, nullptr);
+            std::snprintf(line, sizeof line, "%u %s\n", item.wID, utf8);
+        }
+        used += static_cast<size_t>(std::snprintf(reply + used, size - used, "%s", line));
+    }
+}
+
 DWORD WINAPI Serve(void*)
 {
     wchar_t name[128];
@@ -64,11 +95,14 @@ DWORD WINAPI Serve(void*)
             DWORD got = 0;
             while (ReadFile(pipe, request, sizeof request - 1, &got, nullptr) && got > 0) {
                 request[got] = '\0';
-                char reply[e2e::kProbeMessageSize] = "unknown request";
+                static char reply[e2e::kProbeMessageSize];
+                std::snprintf(reply, sizeof reply, "unknown request");
                 if (std::strncmp(request, "FONT ", 5) == 0)
                     DescribeFont(ParseWindow(request + 5), reply, sizeof reply);
                 else if (std::strncmp(request, "ICON ", 5) == 0)
                     DescribeIcon(ParseWindow(request + 5), reply, sizeof reply);
+                else if (std::strncmp(request, "MENU ", 5) == 0)
+                    DescribeSystemMenu(ParseWindow(request + 5), reply, sizeof reply);
                 DWORD written = 0;
                 WriteFile(pipe, reply, static_cast<DWORD>(std::strlen(reply)), &written, nullptr);
             }

@@ -8,14 +8,16 @@
 
 namespace e2e {
 
-// One pipe per probed process. Request: "FONT <hwnd hex>" or "ICON <hwnd hex>".
-// Replies: "<weight> <height> <face name>" for a font ("none" without one),
-// and "exclamation", "hand", "question", "asterisk", "other" or "none" for an icon.
+// One pipe per probed process. Requests and replies:
+//   "FONT <hwnd hex>": "<weight> <height> <face name>", or "none" without a font;
+//   "ICON <hwnd hex>": "exclamation", "hand", "question", "asterisk", "other" or "none";
+//   "MENU <hwnd hex>": the window's system menu, one item per line as "<id> <text>",
+//                      "-" for a separator, or "none" without a menu.
 inline void ProbePipeName(DWORD processId, wchar_t* name, size_t size)
 {
     std::swprintf(name, size, L"\\\\.\\pipe\\kelvane-e2e-probe-%lu", static_cast<unsigned long>(processId));
 }
 
-constexpr DWORD kProbeMessageSize = 512;
+constexpr DWORD kProbeMessageSize = 4096;
 
 }  // namespace e2e

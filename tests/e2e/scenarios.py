@@ -208,6 +208,32 @@ def camera_flow(lane):
         check.true("dialog centred vertically",
                    abs((top + bottom) - (work[1] + work[3])) <= 2, f"{dialog['rect']} in {work}")
 
+    with lane.scenario("Fonts: Write button bold, header small, countdown box large and bold") as check:
+        fonts = lane.driver.fonts(x.WRITE, x.EXIT, x.HEADER_ID, x.BOX, x.STEP5, x.RESTART)
+        normal = fonts[x.EXIT]
+        check.true("the dialog's font (Exit) has normal weight", normal["weight"] in (0, 400), repr(normal))
+        check.true("the dialog's font (Exit) has a character height", (normal["height"] or 0) < 0, repr(normal))
+        for cid in (x.RESTART, x.STEP5):
+            check.equal(f"font of control {cid}", fonts[cid], dict(normal, id=cid))
+        check.equal("Write button font", fonts[x.WRITE], dict(normal, id=x.WRITE, weight=700))
+        check.equal("header font", fonts[x.HEADER_ID], dict(normal, id=x.HEADER_ID, height=-11))
+        check.equal("countdown box font", fonts[x.BOX],
+                    dict(normal, id=x.BOX, weight=700, height=(normal["height"] or 0) - 20))
+
+    with lane.scenario("System menu ends with a separator and \"&About Kelvane...\" (0x0010)") as check:
+        items = lane.driver.must("sysmenu")["items"]
+        check.require("system menu has items", len(items) >= 2, repr(items))
+        check.equal("last entry", (items[-1].get("id"), items[-1].get("text")), (0x0010, "&About Kelvane..."))
+        check.true("a separator before it", items[-2]["separator"], repr(items[-2]))
+        check.equal("About entries", sum(1 for i in items if i.get("id") == 0x0010), 1)
+
+    with lane.scenario("Drive list: one column as wide as the list less a scroll bar, no header") as check:
+        column = lane.driver.must("column")
+        check.equal("column width", column["width"], column["client_width"] - column["scroll_bar_width"])
+        check.equal("column heading", column["heading"], "Available drives")
+        check.equal("column alignment (left)", column["format"], 0)
+        check.equal("list style", hex(column["style"] & 0xFFFF), hex(0xC80D))
+
     with lane.scenario("Camera arrives: its row with label, size and free space") as check:
         lane.driver.define("E", card.path)
         lane.driver.arrival("E")
@@ -251,6 +277,13 @@ def camera_flow(lane):
         check_restarted_behind(lane, check, [x.HINT_ROW], "NoCamera")
         lane.screenshot("5-success-message", rect=[0, 0, 1280, 1024])
         close_message(lane, check, box, "success message")
+
+    with lane.scenario("A click on the hint row changes nothing") as check:
+        check.require("hint row shown", lane.driver.rows() == [x.HINT_ROW], repr(lane.driver.rows()))
+        lane.driver.click_row(0)
+        time.sleep(0.7)
+        check.equal("rows", lane.driver.rows(), [x.HINT_ROW])
+        check.extend("presentation (NoCamera)", lane.presentation_problems("NoCamera"))
 
     with lane.scenario("Camera back, written again, left connected") as check:
         info = target = None
@@ -314,6 +347,43 @@ def cards(lane):
         check.equal("rows", lane.wait_rows(expected), expected)
         check.extend("presentation (SelectDrive)", lane.wait_presentation("SelectDrive"))
 
+    card_row = [x.drive_row("E", "CARD", camera.path)]
+
+    def card_listed(check):
+        card_row[0] = x.drive_row("E", "CARD", camera.path)
+        check.require("the card is listed", lane.wait_rows(card_row) == card_row, repr(lane.driver.rows()))
+
+    def countdown(check):
+        """Selects the card and starts a countdown; returns what the click gave."""
+        card_listed(check)
+        select_row(lane, check, 0)
+        info = click_write(lane)
+        check.require("countdown running", info["value"] is not None,
+                      info["box"] and repr(info["box"]["text"]))
+        return info
+
+    def box_frozen(check, what, seconds=1.5):
+        before = lane.driver.text(x.BOX)
+        time.sleep(seconds)
+        check.equal(f"{what}: countdown box unchanged after {seconds} s (timer stopped)",
+                    lane.driver.text(x.BOX), before)
+        return before
+
+    with lane.scenario("Device change of another type (0x0007) changes nothing") as check:
+        card_listed(check)
+        select_row(lane, check, 0)
+        answer = lane.driver.must("devicechange 0x0007")
+        check.equal("handler result", answer["result"], 0)
+        time.sleep(0.5)
+        check.equal("selected rows", [r["selected"] for r in lane.driver.list()["rows"]], [True])
+        check.extend("presentation (DriveSelected)", lane.presentation_problems("DriveSelected"))
+
+    with lane.scenario("Arrival of any device rescans: the selection is gone") as check:
+        lane.driver.arrival("Q")
+        check.extend("presentation (SelectDrive)", lane.wait_presentation("SelectDrive"))
+        check.equal("rows", lane.driver.rows(), card_row)
+        check.equal("selected rows", [r["selected"] for r in lane.driver.list()["rows"]], [False])
+
     with lane.scenario("Restart during a countdown: no message, box emptied, label 60") as check:
         select_row(lane, check, 0)
         info = click_write(lane)
@@ -330,7 +400,94 @@ def cards(lane):
         time.sleep(1.2)
         check.equal("countdown box stays empty (timer stopped)", lane.driver.text(x.BOX), "")
 
+    other = lane.env.mount_card("other", "16m", label="OTHER")
+
+    with lane.scenario("Countdown, click on the selected row: timer stops; a second click selects") as check:
+        countdown(check)
+        time.sleep(0.6)
+        lane.driver.click_row(0)
+        check.extend("after one click (SelectDrive)", lane.wait_presentation("SelectDrive"))
+        box_frozen(check, "after the click")
+        lane.driver.click_row(0)
+        check.extend("after a second click (DriveSelected)", lane.wait_presentation("DriveSelected"))
+        check.true("no message box", lane.no_box_for(0.5))
+
+    with lane.scenario("Countdown, another drive arrives: timer stops, nothing selected") as check:
+        countdown(check)
+        lane.driver.define("K", other.path)
+        lane.driver.arrival("K")
+        rows = [card_row[0], x.drive_row("K", "OTHER", other.path)]
+        check.equal("rows", lane.wait_rows(rows), rows)
+        check.extend("presentation (SelectDrive)", lane.wait_presentation("SelectDrive"))
+        box_frozen(check, "after the arrival")
+        check.true("no message box", lane.no_box_for(0.5))
+        lane.driver.remove("K")
+        lane.driver.removal("K")
+
+    with lane.scenario("Disconnected, another drive arrives: countdown stops beside step 4, no message") as check:
+        countdown(check)
+        lane.driver.remove("E")
+        lane.driver.removal("E")
+        check.extend("presentation (Disconnected)", lane.wait_presentation("Disconnected"))
+        lane.driver.define("K", other.path)
+        lane.driver.arrival("K")
+        rows = [x.drive_row("K", "OTHER", other.path)]
+        check.equal("rows", lane.wait_rows(rows), rows)
+        check.extend("presentation after the arrival (Disconnected)", lane.wait_presentation("Disconnected"))
+        number = box_frozen(check, "after the arrival")
+        check.true("the box keeps its last number", number.isdigit(), repr(number))
+        check.true("no message box", lane.no_box_for(1.0))
+        lane.driver.click(x.RESTART)
+        check.true("no message box after Restart", lane.no_box_for(1.0))
+        check.extend("after Restart (SelectDrive)", lane.wait_presentation("SelectDrive"))
+        controls = lane.driver.controls(x.BOX, x.SECONDS)
+        check.equal("countdown box after Restart", (controls[x.BOX]["visible"], controls[x.BOX]["text"]),
+                    (False, ""))
+        check.equal("seconds label after Restart", controls[x.SECONDS]["text"], x.seconds_label(60))
+        lane.driver.remove("K")
+        lane.driver.removal("K")
+        lane.driver.define("E", camera.path)
+        lane.driver.arrival("E")
+
+    with lane.scenario("Disconnected, click in the empty list: hint row, countdown goes on to the "
+                       "timeout message") as check:
+        info = countdown(check)
+        target = check_file(check, camera, info["before"], info["after"])
+        lane.driver.remove("E")
+        lane.driver.removal("E")
+        check.extend("presentation (Disconnected)", lane.wait_presentation("Disconnected"))
+        check.equal("rows after the removal", lane.driver.rows(), [])
+        rect = lane.driver.control(x.LIST)["rect"]
+        lane.driver.must(f"click_at {(rect[0] + rect[2]) // 2} {(rect[1] + rect[3]) // 2}")
+        check.equal("rows after the click", lane.wait_rows([x.HINT_ROW]), [x.HINT_ROW])
+        check.extend("presentation after the click (NoCamera)", lane.wait_presentation("NoCamera"))
+        check_counting(lane, check, target, "hidden box")
+        box = wait_zero_and_message(lane, check, info, target, "disconnected, then list clicked")
+        check_message(check, box, x.TIMEOUT_MESSAGE, "timeout message")
+        check_restarted_behind(lane, check, [x.HINT_ROW], "NoCamera")
+        close_message(lane, check, box, "timeout message")
+        lane.driver.define("E", camera.path)
+        lane.driver.arrival("E")
+
+    with lane.scenario("Drive gone since the scan: create message, countdown starts") as check:
+        card_listed(check)
+        select_row(lane, check, 0)
+        lane.driver.remove("E")
+        info = click_write(lane)
+        check.require("a message box appears", info["box"] is not None,
+                      f"the box shows {info['value']} and no message")
+        box = wait_single_box(lane, check, 1, "the create message")
+        check_message(check, box, x.CREATE_MESSAGE, "create message")
+        close_message(lane, check, box, "create message")
+        value = lane.wait_until(lambda: lane.driver.text(x.BOX).isdigit() and lane.driver.text(x.BOX), 3)
+        check.true("countdown starts after the message", value)
+        lane.driver.click(x.RESTART)
+        check.equal("rows after Restart", lane.wait_rows([x.HINT_ROW]), [x.HINT_ROW])
+        lane.driver.define("E", camera.path)
+        lane.driver.arrival("E")
+
     with lane.scenario("Write-protected card: create message, countdown starts, file kept") as check:
+        card_listed(check)
         with open(camera.file(TIMESET), "w") as f:
             f.write("OLD CONTENT")
         lane.env.write_protect(camera)
