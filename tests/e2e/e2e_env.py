@@ -200,6 +200,7 @@ class Environment:
         self.loader = wine_loader(bits)
         self.setup_seconds = 0.0
         self._closing = threading.Lock()
+        self.stopped = False
 
     # -- life cycle
 
@@ -230,6 +231,7 @@ class Environment:
         self.setup_seconds = time.monotonic() - started
 
     def close(self):
+        self.stopped = True
         with self._closing:
             self._close()
 
@@ -295,6 +297,8 @@ class Environment:
                             (probe.stderr.strip().splitlines() or ["no message"])[-1] + ")")
 
     def run_windows(self, args, timeout=60, check=True):
+        if self.stopped:
+            raise SetupError("the environment is closed")
         result = subprocess.run([self.loader] + args, env=self.env, timeout=timeout,
                                 capture_output=True, text=True)
         if check and result.returncode != 0:
@@ -311,6 +315,8 @@ class Environment:
             try:
                 self.run_windows(["wineboot", "-i"], timeout=180)
             except SetupError as error:
+                if self.stopped:
+                    raise
                 log(f"{self.name}: making the Wine prefix failed, trying again ({error})")
                 subprocess.run([wineserver_binary(), "-k"], env=self.env, timeout=30, capture_output=True)
                 shutil.rmtree(self.env["WINEPREFIX"], ignore_errors=True)

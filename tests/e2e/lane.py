@@ -50,9 +50,12 @@ class Report:
         self.lock = threading.Lock()
         self.results = []
         self.figures = []
+        self.closed = False
 
     def result(self, lane, name, passed, seconds, reason):
         with self.lock:
+            if self.closed:
+                return
             self.results.append((lane, name, passed, seconds, reason))
             status = "PASS" if passed else "FAIL"
             line = f"{status}  [{lane}] {name}  ({seconds:.1f} s)"

@@ -92,7 +92,7 @@ def on_signal(number, _frame):
 
 def main():
     args = parse_args()
-    for signal_number in (signal.SIGTERM, signal.SIGHUP):
+    for signal_number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
         signal.signal(signal_number, on_signal)
     started = time.monotonic()
     paths = Paths(args)
@@ -120,16 +120,21 @@ def main():
                     print(f"  the suite ran out of its {DEADLINE_SECONDS} s; stopping", flush=True)
                     report.result("suite", "finish within the time budget", False,
                                   time.monotonic() - started, "deadline reached")
+                    report.closed = True
                     for other in lanes:
                         other.stop()
                     break
     except KeyboardInterrupt:
+        report.closed = True
         print("  interrupted: cleaning up", flush=True)
         for lane in lanes:
             lane.stop()
         for lane in lanes:
             lane.join(30)
-        raise
+        passed, failed = report.counts()
+        print("interrupted")
+        print(f"{passed} passed, {failed + 1} failed")
+        return 130
     finally:
         for lane in lanes:
             if lane.environment is not None:
@@ -160,6 +165,7 @@ if __name__ == "__main__":
     try:
         sys.exit(main())
     except KeyboardInterrupt:
+        # Interrupted before the lanes ran: nothing of the suite's is left to clean up.
         print("interrupted")
         print("0 passed, 1 failed")
         sys.exit(130)
