@@ -90,23 +90,26 @@ bool Ended()
     return !program.process || WaitForSingleObject(program.process, 0) == WAIT_OBJECT_0;
 }
 
-// Visible top-level windows of the program, newest first as the window manager orders them.
+struct WindowSearch {
+    DWORD id;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectProgramWindow(HWND window, LPARAM data)
+{
+    auto* search = reinterpret_cast<WindowSearch*>(data);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == search->id && IsWindowVisible(window))
+        search->found.push_back(window);
+    return TRUE;
+}
+
+// Visible top-level windows of the program, topmost first.
 std::vector<HWND> ProgramWindows()
 {
-    struct Search {
-        DWORD id;
-        std::vector<HWND> found;
-    } search{program.id, {}};
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(data);
-            DWORD owner = 0;
-            GetWindowThreadProcessId(window, &owner);
-            if (owner == s->id && IsWindowVisible(window))
-                s->found.push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    WindowSearch search{program.id, {}};
+    EnumWindows(CollectProgramWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
