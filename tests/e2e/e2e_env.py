@@ -131,6 +131,12 @@ def clean_stale_runs():
         owner = _read_int(os.path.join(folder, "owner.pid"))
         if owner is not None and _alive(owner):
             continue
+        # A run that has only just made its folder has not written its pid yet.
+        try:
+            if owner is None and time.time() - os.path.getmtime(folder) < 120:
+                continue
+        except OSError:
+            continue
         log(f"cleaning up after an earlier run: {folder}")
         xvfb = _read_int(os.path.join(folder, "xvfb.pid"))
         if xvfb:

@@ -21,7 +21,6 @@ from kelvane_driver import Driver  # noqa: E402
 from lane import Lane, Report  # noqa: E402
 
 SKIPPED = 77
-DEADLINE_SECONDS = 14 * 60
 
 
 class Paths:
@@ -83,6 +82,8 @@ def parse_args():
     parser.add_argument("--probe-dll", required=True, help="e2e_probe.dll of the same bitness")
     parser.add_argument("--shots", help="folder for the screenshots")
     parser.add_argument("--only", choices=("smoke",), help="run only the smoke scenario")
+    parser.add_argument("--deadline", type=float, default=14 * 60,
+                        help="seconds after which the run stops and fails (keep it below ctest's timeout)")
     return parser.parse_args()
 
 
@@ -102,6 +103,10 @@ def main():
             print("0 passed, 1 failed")
             return 1
 
+    if args.only != "smoke" and os.geteuid() != 0:
+        print("FAIL  the suite mounts tmpfs cards and must run as root")
+        print("0 passed, 1 failed")
+        return 1
     e2e_env.ensure_packages(args.bits)
     e2e_env.clean_stale_runs()
     report = Report()
@@ -116,8 +121,8 @@ def main():
         for lane in lanes:
             while lane.is_alive():
                 lane.join(0.5)
-                if time.monotonic() - started > DEADLINE_SECONDS:
-                    print(f"  the suite ran out of its {DEADLINE_SECONDS} s; stopping", flush=True)
+                if time.monotonic() - started > args.deadline:
+                    print(f"  the suite ran out of its {args.deadline:.0f} s; stopping", flush=True)
                     report.result("suite", "finish within the time budget", False,
                                   time.monotonic() - started, "deadline reached")
                     report.closed = True

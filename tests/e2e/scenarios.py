@@ -198,7 +198,7 @@ def camera_flow(lane):
     countdown that times out with the About box opened during it; then Exit during a third."""
     card = lane.env.mount_card("camera", "64m", label="CAMERA")
     info = target = None
-    with lane.scenario("Window: caption, centred on the work area") as check:
+    with lane.scenario("Window centred on the work area") as check:
         start_program(lane, check)
         dialog = lane.driver.dialog()
         left, top, right, bottom = dialog["rect"]
