@@ -13,6 +13,7 @@
 //   click <id>                         a left click at the centre of a control
 //   click_row <index>                  a left click on a row of list 1000
 //   click_at <x> <y>                   a left click at a screen position
+//   key <virtual key>                  a key pressed and released in the dialog
 //   wait_text <id> <ms> <text>         poll a control until its text equals <text>
 //   about_open                         post the About command and wait for the About box
 //   about                              texts of the About box
@@ -571,6 +572,20 @@ void Handle(const std::string& line, JsonWriter& json, bool& quit)
         if (program.dialog)
             BringToFront(program.dialog);
         json.Key("ok").Bool(ClickAt(at[0], at[1]));
+    } else if (command == "key") {
+        if (!RequireDialog(json))
+            return;
+        const std::vector<int> keys = ParseIds(args);
+        if (keys.size() != 1) {
+            Fail(json, "key needs one virtual key code");
+            return;
+        }
+        const bool front = BringToFront(program.dialog);
+        INPUT inputs[2] = {};
+        inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
+        inputs[0].ki.wVk = inputs[1].ki.wVk = static_cast<WORD>(keys[0]);
+        inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        json.Key("ok").Bool(front && SendInput(2, inputs, sizeof(INPUT)) == 2).Key("time").Number(UnixNow());
     } else if (command == "wait_text") {
         if (!RequireDialog(json))
             return;

@@ -106,6 +106,9 @@ class Driver:
     def click_row(self, index):
         return self.must(f"click_row {index}")["time"]
 
+    def key(self, virtual_key):
+        return self.must(f"key {virtual_key}")["time"]
+
     def wait_text(self, id_, text, seconds):
         answer = self.must(f"wait_text {id_} {int(seconds * 1000)} {text}", timeout=seconds + 10)
         return answer["time"] if answer["seen"] else None

@@ -28,8 +28,33 @@ def check_message(check, box, text, what):
 
 
 def close_message(lane, check, box, what):
-    lane.driver.box_ok(box)
+    """Closes a message box with OK; returns when it was closed."""
+    closed_at = lane.driver.box_ok(box)["time"]
     check.true(f"{what} closed by OK", lane.wait_until(lambda: not lane.driver.boxes(), 3))
+    return closed_at
+
+
+# How long a user takes to read a failure message before closing it.
+READING_SECONDS = 2.5
+
+
+def countdown_after_message(lane, check, info, closed_at):
+    """After a failure message of the writer the countdown starts with the number computed
+    at the click, however long the message stayed open. Returns that number."""
+    value = lane.wait_until(lambda: lane.driver.text(x.BOX).isdigit() and lane.driver.text(x.BOX), 3)
+    check.require("the countdown starts after the message", value, repr(lane.driver.text(x.BOX)))
+    value = int(value)
+    ranges = [countdown_range(t, info["before"], info["after"])
+              for t in expected_targets(info["before"], info["after"])]
+    # A tick may have come between the close and the reading.
+    ticks = int(time.time() - closed_at)
+    check.true("the countdown is the one computed at the click, not shortened by the message",
+               any(low - 1 - ticks <= value <= high for low, high in ranges),
+               f"shows {value} {time.time() - info['before']:.1f} s after the click; "
+               f"computed at the click: {' or '.join(f'{lo}..{hi}' for lo, hi in ranges)}")
+    info["value"] = value
+    info["timer_from"] = closed_at
+    return value
 
 
 def wait_single_box(lane, check, seconds, what):
@@ -101,8 +126,16 @@ def check_countdown_start(check, info, target):
     check.equal("seconds label at the start of the countdown", info["label"], x.seconds_label(value))
 
 
-def check_counting(lane, check, target, what, seconds=2.2):
-    """The box counts down once a second, consistently with the target minute."""
+def zero_reference(info, target):
+    """When the box should have 0 plus one second: the target minute's start, or, when a
+    message of the writer held the start of the countdown back, its close plus the number."""
+    if "timer_from" in info:
+        return info["timer_from"] + info["value"] + 1
+    return target.timestamp()
+
+
+def check_counting(lane, check, reference, what, seconds=2.2):
+    """The box counts down once a second and agrees with the reference (zero_reference)."""
     first = lane.driver.text(x.BOX)
     first_at = time.time()
     time.sleep(seconds)
@@ -115,33 +148,38 @@ def check_counting(lane, check, target, what, seconds=2.2):
     expected_drop = second_at - first_at
     check.true(f"{what}: the box counts down once a second", abs(dropped - expected_drop) <= 1.2,
                f"{first} then {second} {expected_drop:.1f} s later")
-    lead = target.timestamp() - second_at - int(second)
     # Shown n at time t: the minute starts n + f to n + 1 + f seconds later, f being the
     # fraction of a second in the clock reading; late ticks make it less.
+    lead = reference - second_at - int(second)
     check.true(f"{what}: the box agrees with the minute in the file", -0.5 <= lead <= 2.2,
-               f"shows {second} {target.timestamp() - second_at:.2f} s before {x.file_line(target)}")
+               f"shows {second} {reference - second_at:.2f} s before the minute's start")
     return int(second)
 
 
 def countdown_figure(lane, name, info, target, zero_at, box_at):
     clicked = x.local(info["before"])
     branch = "next minute" if clicked.second < 45 else "minute after next"
-    ideal = target.timestamp() - 1
     text = (f"countdown '{name}': clicked at {clicked.strftime('%H:%M:%S.%f')[:-3]} "
             f"(second {clicked.second}: {branch}), box started at {info['value']}, "
             f"target {x.file_line(target)}")
-    if zero_at is not None:
+    if zero_at is not None and "timer_from" in info:
+        held = info["timer_from"] - info["before"]
+        text += (f"; a message held the start back {held:.3f} s, so the box showed 0 "
+                 f"{zero_at - (target.timestamp() - 1):+.3f} s from target - 1 s and "
+                 f"{zero_at - info['timer_from'] - info['value']:+.3f} s after the message closed "
+                 f"+ {info['value']} s")
+    elif zero_at is not None:
         text += (f"; box showed 0 at {x.local(zero_at).strftime('%H:%M:%S.%f')[:-3]}, "
-                 f"offset from ideal (target - 1 s) {zero_at - ideal:+.3f} s "
+                 f"offset from ideal (target - 1 s) {zero_at - (target.timestamp() - 1):+.3f} s "
                  f"(the rule alone allows -1.000..0.000), "
-                 f"{zero_at - info['before'] - info['value']:+.3f} s after click + {info['value']} s")
+                 f"{zero_at - info['before'] - info['value']:+.3f} s after the click + {info['value']} s")
     if box_at is not None and zero_at is not None:
         text += f"; closing message {box_at - zero_at:.3f} s after 0"
     lane.figure(text)
 
 
 def wait_zero_and_message(lane, check, info, target, name):
-    remaining = target.timestamp() - time.time()
+    remaining = zero_reference(info, target) - time.time()
     zero_at = lane.driver.wait_text(x.BOX, "0", max(5.0, remaining + 5))
     check.true("the box reaches 0", zero_at is not None)
     box = wait_single_box(lane, check, 4, "the closing message")
@@ -253,7 +291,7 @@ def camera_flow(lane):
         check_countdown_start(check, info, target)
         check.extend("presentation (Countdown)", lane.wait_presentation("Countdown"))
         lane.screenshot("3-countdown")
-        shown = check_counting(lane, check, target, "countdown")
+        shown = check_counting(lane, check, target.timestamp(), "countdown")
         if shown is not None:
             label = lane.driver.text(x.SECONDS)
             box = lane.driver.text(x.BOX)
@@ -266,7 +304,7 @@ def camera_flow(lane):
         check.extend("presentation (Disconnected)", lane.wait_presentation("Disconnected"))
         check.equal("rows after the removal (no hint row during the countdown)", lane.driver.rows(), [])
         frozen = lane.driver.text(x.SECONDS)
-        check_counting(lane, check, target, "after the removal")
+        check_counting(lane, check, target.timestamp(), "after the removal")
         check.equal("seconds label after the removal", lane.driver.text(x.SECONDS), frozen)
         lane.screenshot("4-disconnected")
 
@@ -312,7 +350,7 @@ def camera_flow(lane):
             check.true("main dialog disabled while the About box is open", not about["dialog_enabled"])
             if opening == 1:
                 lane.screenshot("6-about", rect=about["rect"])
-                check_counting(lane, check, target, "with the About box open")
+                check_counting(lane, check, target.timestamp(), "with the About box open")
             lane.driver.about_close()
         check.equal("name line of the About box", lines[0], x.ABOUT_NAME_LINE)
         check.equal("name line on the second opening", lines[1], lines[0])
@@ -461,7 +499,7 @@ def cards(lane):
         lane.driver.must(f"click_at {(rect[0] + rect[2]) // 2} {(rect[1] + rect[3]) // 2}")
         check.equal("rows after the click", lane.wait_rows([x.HINT_ROW]), [x.HINT_ROW])
         check.extend("presentation after the click (NoCamera)", lane.wait_presentation("NoCamera"))
-        check_counting(lane, check, target, "hidden box")
+        check_counting(lane, check, target.timestamp(), "hidden box")
         box = wait_zero_and_message(lane, check, info, target, "disconnected, then list clicked")
         check_message(check, box, x.TIMEOUT_MESSAGE, "timeout message")
         check_restarted_behind(lane, check, [x.HINT_ROW], "NoCamera")
@@ -478,13 +516,49 @@ def cards(lane):
                       f"the box shows {info['value']} and no message")
         box = wait_single_box(lane, check, 1, "the create message")
         check_message(check, box, x.CREATE_MESSAGE, "create message")
-        close_message(lane, check, box, "create message")
-        value = lane.wait_until(lambda: lane.driver.text(x.BOX).isdigit() and lane.driver.text(x.BOX), 3)
-        check.true("countdown starts after the message", value)
+        closed_at = close_message(lane, check, box, "create message")
+        countdown_after_message(lane, check, info, closed_at)
         lane.driver.click(x.RESTART)
         check.equal("rows after Restart", lane.wait_rows([x.HINT_ROW]), [x.HINT_ROW])
         lane.driver.define("E", camera.path)
         lane.driver.arrival("E")
+
+    with lane.scenario("Drive arrives while the create message is open: the countdown runs hidden "
+                       "and ends with the timeout message") as check:
+        card_listed(check)
+        lane.env.write_protect(camera)
+        try:
+            select_row(lane, check, 0)
+            info = click_write(lane)
+            check.require("a message box appears", info["box"] is not None,
+                          f"the box shows {info['value']} and no message")
+            box = wait_single_box(lane, check, 1, "the create message")
+            check_message(check, box, x.CREATE_MESSAGE, "create message")
+            lane.driver.define("K", other.path)
+            lane.driver.arrival("K")
+            rows = [card_row[0], x.drive_row("K", "OTHER", other.path)]
+            check.equal("rows while the message is open", lane.wait_rows(rows), rows)
+            check.extend("presentation while the message is open (SelectDrive)",
+                         lane.wait_presentation("SelectDrive"))
+            time.sleep(READING_SECONDS)
+            closed_at = close_message(lane, check, box, "create message")
+        finally:
+            lane.env.write_protect(camera, on=False)
+        value = countdown_after_message(lane, check, info, closed_at)
+        label = lane.driver.text(x.SECONDS)
+        check.equal("seconds label shows the countdown's start", label, x.seconds_label(value))
+        check.extend("presentation after the message (SelectDrive)", lane.presentation_problems("SelectDrive"))
+        # The minute the program computed: the one whose countdown matches the number shown.
+        target = min(expected_targets(info["before"], info["after"]),
+                     key=lambda t: abs(t.timestamp() - info["before"] - value - 1))
+        check_counting(lane, check, zero_reference(info, target), "hidden box")
+        check.equal("seconds label does not follow", lane.driver.text(x.SECONDS), label)
+        box = wait_zero_and_message(lane, check, info, target, "create message, then a drive arrived")
+        check_message(check, box, x.TIMEOUT_MESSAGE, "timeout message")
+        check_restarted_behind(lane, check, rows, "SelectDrive")
+        close_message(lane, check, box, "timeout message")
+        lane.driver.remove("K")
+        lane.driver.removal("K")
 
     with lane.scenario("Write-protected card: create message, countdown starts, file kept") as check:
         card_listed(check)
@@ -501,16 +575,9 @@ def cards(lane):
             check.extend("presentation while the message is open (Countdown)",
                          lane.presentation_problems("Countdown"))
             lane.screenshot("8-write-protected-message", rect=[0, 0, 1280, 1024])
-            close_message(lane, check, box, "create message")
-            value = lane.wait_until(lambda: lane.driver.text(x.BOX).isdigit() and lane.driver.text(x.BOX), 3)
-            check.require("countdown starts after the message", value)
-            check.true("countdown between 14 and 74", 14 <= int(value) <= 74, f"shows {value}")
-            # Computed from the clock read before the message, not shortened by it.
-            leads = [t.timestamp() - time.time() - int(value)
-                     for t in expected_targets(info["before"], info["after"])]
-            check.true("countdown agrees with the clock at the click", any(-0.5 <= d <= 2.2 for d in leads),
-                       f"shows {value}; seconds to the possible target minutes minus it: "
-                       + ", ".join(f"{d:.2f}" for d in leads))
+            time.sleep(READING_SECONDS)
+            closed_at = close_message(lane, check, box, "create message")
+            countdown_after_message(lane, check, info, closed_at)
             with open(camera.file(TIMESET), "rb") as f:
                 check.equal("TIMESET.TXT keeps its old content", f.read(), b"OLD CONTENT")
             lane.driver.click(x.RESTART)
@@ -522,15 +589,18 @@ def cards(lane):
     huge = lane.env.mount_card("huge", "33554436k", label="HUGE")
     big = lane.env.mount_card("big", "32g", label="BIG32")
     plain = lane.env.mount_card("plain", "64m", label=None)
+    umlaut = lane.env.mount_card("umlaut", "8m", label="KÄMERA")
     absent = lane.env.missing_directory("reader")
     # In reverse letter order, each announced as it arrives.
-    for letter, directory in (("J", plain.path), ("I", big.path), ("H", huge.path), ("F", full.path)):
+    for letter, directory in (("L", umlaut.path), ("J", plain.path), ("I", big.path), ("H", huge.path),
+                              ("F", full.path)):
         lane.driver.define(letter, directory)
         lane.driver.arrival(letter)
     drive_tool(lane, "define", "G", absent)
     drive_tool(lane, "arrival", "G")
     expected = [x.drive_row("E", "CARD", camera.path), x.drive_row("F", "FULL", full.path),
-                x.drive_row("I", "BIG32", big.path), x.drive_row("J", None, plain.path)]
+                x.drive_row("I", "BIG32", big.path), x.drive_row("J", None, plain.path),
+                x.drive_row("L", "KÄMERA", umlaut.path)]
     rows = lane.wait_rows(expected)
     letters = [r[:2] for r in rows]
 
@@ -543,6 +613,8 @@ def cards(lane):
     with lane.scenario("Card without a label: three blanks after the colon") as check:
         check.equal("row for J:", next((r for r in rows if r.startswith("J:")), None), expected[3])
         check.true("three blanks", (next((r for r in rows if r.startswith("J:")), "") + "x")[2:6] == "   S")
+    with lane.scenario("Card with a non-ASCII label (KÄMERA)") as check:
+        check.equal("row for L:", next((r for r in rows if r.startswith("L:")), None), expected[4])
     with lane.scenario("Several cards: listed in letter order") as check:
         check.equal("rows", rows, expected)
         check.extend("presentation (SelectDrive)", lane.presentation_problems("SelectDrive"))
@@ -559,12 +631,30 @@ def cards(lane):
                       f"the box shows {info['value']} and no message")
         box = wait_single_box(lane, check, 1, "the write message")
         check_message(check, box, x.WRITE_MESSAGE, "write message")
-        close_message(lane, check, box, "write message")
+        time.sleep(READING_SECONDS)
+        closed_at = close_message(lane, check, box, "write message")
         path = full.file(TIMESET)
         check.true("TIMESET.TXT created", os.path.exists(path))
         if os.path.exists(path):
             check.equal("TIMESET.TXT size", os.path.getsize(path), 0)
-        value = lane.wait_until(lambda: lane.driver.text(x.BOX).isdigit() and lane.driver.text(x.BOX), 3)
-        check.true("countdown starts after the message", value)
+        countdown_after_message(lane, check, info, closed_at)
         lane.driver.click(x.RESTART)
         check.true("Restart empties the box", lane.wait_until(lambda: lane.driver.text(x.BOX) == "", 2))
+
+    with lane.scenario("Enter on the selected row writes like the Write button and keeps the dialog") as check:
+        check.require("the card is the first row", lane.driver.rows()[:1] == [x.drive_row("E", "CARD", camera.path)],
+                      repr(lane.driver.rows()))
+        select_row(lane, check, 0)
+        started = time.time()
+        lane.driver.key(0x0D)
+        check.true("countdown starts", lane.wait_until(lambda: lane.driver.text(x.BOX).isdigit(), 3),
+                   repr(lane.driver.text(x.BOX)))
+        check_file(check, camera, started, time.time())
+        check.extend("presentation (Countdown)", lane.wait_presentation("Countdown"))
+        check.true("the dialog stays open", lane.driver.alive() and lane.driver.dialog()["caption"] == "Kelvane")
+        check.true("no message box", lane.no_box_for(0.5))
+
+    with lane.scenario("Escape during a countdown ends the process") as check:
+        check.require("countdown running", lane.driver.text(x.BOX).isdigit())
+        lane.driver.key(0x1B)
+        check.true("the process ends", lane.driver.wait_exit(5))
