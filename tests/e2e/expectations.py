@@ -20,6 +20,14 @@ WRITE_MESSAGE = ("Oops. I can't write the TIMESET.TXT file...\n"
                  "There could be many reasons for this, but is there enough free space on the disk?\n"
                  "I suggest you format the SD card and try again.")
 
+ABOUT_TEXTS = (
+    "This program will set the Date and Time for the #11 camera by writing the file TIMESET.TXT "
+    "to the root of the SD Memory Card",
+    "Please see the following link for more details:",
+    "The REAL (#11) HD Key Cam Thread (ANSWERS TO MOST QUESTIONS IN POSTS #1-#3) ",
+    "OK",
+)
+
 # Control ids of the main dialog.
 WRITE, EXIT, LIST, STEP1, STEP3, SECONDS, STEP4, BOX, RESTART, STEP5, STEP2, HEADER_ID = (
     1, 2, 1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009)

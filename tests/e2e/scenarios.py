@@ -1,5 +1,6 @@
 """The scenarios: what a user does with kelvane.exe and what the user must see."""
 
+import datetime
 import math
 import os
 import subprocess
@@ -19,8 +20,11 @@ def start_program(lane, check):
     return answer
 
 
-def check_message(check, box, text, what):
+def check_message(lane, check, box, text, what):
+    """A message of the program: its text, caption, icon and one OK button, modal to the dialog."""
     check.equal(f"{what} text", box["text"], text)
+    check.true(f"{what} owned by the main dialog", box["owner_is_dialog"])
+    check.true(f"main dialog disabled while the {what} is open", not lane.driver.dialog()["enabled"])
     check.equal(f"{what} caption", box["caption"], x.MESSAGE_CAPTION)
     check.true(f"{what} shows an icon", box["has_icon"])
     check.equal(f"{what} icon", box["icon"], "exclamation")
@@ -71,6 +75,12 @@ def select_row(lane, check, index):
     check.equal("selected rows", [i for i, r in enumerate(listing["rows"]) if r["selected"]], [index])
     # Two clicks on one spot within half a second would be a double click.
     time.sleep(0.6)
+
+
+def wait_for_second(first, last):
+    """Waits until the local clock's second lies between first and last."""
+    while not first <= x.local(time.time()).second <= last:
+        time.sleep(0.1)
 
 
 def click_write(lane):
@@ -311,7 +321,7 @@ def camera_flow(lane):
     with lane.scenario("Countdown ends after removal: success message, dialog restarted behind") as check:
         check.require("a countdown runs", target is not None, "the write step failed")
         box = wait_zero_and_message(lane, check, info, target, "camera removed")
-        check_message(check, box, x.SUCCESS_MESSAGE, "success message")
+        check_message(lane, check, box, x.SUCCESS_MESSAGE, "success message")
         check_restarted_behind(lane, check, [x.HINT_ROW], "NoCamera")
         lane.screenshot("5-success-message", rect=[0, 0, 1280, 1024])
         close_message(lane, check, box, "success message")
@@ -346,6 +356,9 @@ def camera_flow(lane):
             check.equal("About caption", about["caption"], "About Kelvane")
             texts = {c["id"]: c["text"] for c in about["controls"]}
             lines.append(texts.get(x.VERSION_LINE))
+            shown = [c["text"] for c in about["controls"] if c["visible"]]
+            for text in x.ABOUT_TEXTS:
+                check.true(f"About box shows {text!r}", text in shown, repr(shown))
             check.true("About box owned by the main dialog", about["owner_is_dialog"])
             check.true("main dialog disabled while the About box is open", not about["dialog_enabled"])
             if opening == 1:
@@ -359,7 +372,7 @@ def camera_flow(lane):
     with lane.scenario("Camera never removed: timeout message, dialog restarted behind") as check:
         check.require("a countdown runs", target is not None, "the write step failed")
         box = wait_zero_and_message(lane, check, info, target, "camera left connected")
-        check_message(check, box, x.TIMEOUT_MESSAGE, "timeout message")
+        check_message(lane, check, box, x.TIMEOUT_MESSAGE, "timeout message")
         check_restarted_behind(lane, check, [x.drive_row("E", "CAMERA", card.path)], "SelectDrive")
         lane.screenshot("7-timeout-message", rect=[0, 0, 1280, 1024])
         close_message(lane, check, box, "timeout message")
@@ -424,8 +437,17 @@ def cards(lane):
 
     with lane.scenario("Restart during a countdown: no message, box emptied, label 60") as check:
         select_row(lane, check, 0)
+        # Before second 45 the target is the next minute: make sure a run sees that case.
+        wait_for_second(2, 40)
         info = click_write(lane)
         check.require("countdown running", info["value"] is not None)
+        target = check_file(check, camera, info["before"], info["after"])
+        check.true("before second 45: the next minute, countdown 14 to 59",
+                   target - x.local(info["before"]).replace(second=0, microsecond=0)
+                   == datetime.timedelta(minutes=1) and 14 <= info["value"] <= 59,
+                   f"clicked at {x.local(info['before']).time()}, file {x.file_line(target)}, "
+                   f"box {info['value']}")
+        check_countdown_start(check, info, target)
         check.true("the box ticks", lane.wait_until(
             lambda: lane.driver.text(x.BOX) not in ("", str(info["value"])), 2.5))
         lane.driver.click(x.RESTART)
@@ -501,7 +523,7 @@ def cards(lane):
         check.extend("presentation after the click (NoCamera)", lane.wait_presentation("NoCamera"))
         check_counting(lane, check, target.timestamp(), "hidden box")
         box = wait_zero_and_message(lane, check, info, target, "disconnected, then list clicked")
-        check_message(check, box, x.TIMEOUT_MESSAGE, "timeout message")
+        check_message(lane, check, box, x.TIMEOUT_MESSAGE, "timeout message")
         check_restarted_behind(lane, check, [x.HINT_ROW], "NoCamera")
         close_message(lane, check, box, "timeout message")
         lane.driver.define("E", camera.path)
@@ -515,7 +537,7 @@ def cards(lane):
         check.require("a message box appears", info["box"] is not None,
                       f"the box shows {info['value']} and no message")
         box = wait_single_box(lane, check, 1, "the create message")
-        check_message(check, box, x.CREATE_MESSAGE, "create message")
+        check_message(lane, check, box, x.CREATE_MESSAGE, "create message")
         closed_at = close_message(lane, check, box, "create message")
         countdown_after_message(lane, check, info, closed_at)
         lane.driver.click(x.RESTART)
@@ -533,7 +555,7 @@ def cards(lane):
             check.require("a message box appears", info["box"] is not None,
                           f"the box shows {info['value']} and no message")
             box = wait_single_box(lane, check, 1, "the create message")
-            check_message(check, box, x.CREATE_MESSAGE, "create message")
+            check_message(lane, check, box, x.CREATE_MESSAGE, "create message")
             lane.driver.define("K", other.path)
             lane.driver.arrival("K")
             rows = [card_row[0], x.drive_row("K", "OTHER", other.path)]
@@ -554,7 +576,7 @@ def cards(lane):
         check_counting(lane, check, zero_reference(info, target), "hidden box")
         check.equal("seconds label does not follow", lane.driver.text(x.SECONDS), label)
         box = wait_zero_and_message(lane, check, info, target, "create message, then a drive arrived")
-        check_message(check, box, x.TIMEOUT_MESSAGE, "timeout message")
+        check_message(lane, check, box, x.TIMEOUT_MESSAGE, "timeout message")
         check_restarted_behind(lane, check, rows, "SelectDrive")
         close_message(lane, check, box, "timeout message")
         lane.driver.remove("K")
@@ -571,7 +593,7 @@ def cards(lane):
             check.require("a message box appears", info["box"] is not None,
                           f"the box shows {info['value']} and no message")
             box = wait_single_box(lane, check, 1, "the create message")
-            check_message(check, box, x.CREATE_MESSAGE, "create message")
+            check_message(lane, check, box, x.CREATE_MESSAGE, "create message")
             check.extend("presentation while the message is open (Countdown)",
                          lane.presentation_problems("Countdown"))
             lane.screenshot("8-write-protected-message", rect=[0, 0, 1280, 1024])
@@ -630,7 +652,7 @@ def cards(lane):
         check.require("a message box appears", info["box"] is not None,
                       f"the box shows {info['value']} and no message")
         box = wait_single_box(lane, check, 1, "the write message")
-        check_message(check, box, x.WRITE_MESSAGE, "write message")
+        check_message(lane, check, box, x.WRITE_MESSAGE, "write message")
         time.sleep(READING_SECONDS)
         closed_at = close_message(lane, check, box, "write message")
         path = full.file(TIMESET)
@@ -644,12 +666,21 @@ def cards(lane):
     with lane.scenario("Enter on the selected row writes like the Write button and keeps the dialog") as check:
         check.require("the card is the first row", lane.driver.rows()[:1] == [x.drive_row("E", "CARD", camera.path)],
                       repr(lane.driver.rows()))
+        with open(camera.file(TIMESET), "w") as f:
+            f.write("an older, longer file " * 10)
         select_row(lane, check, 0)
+        # From second 45 on the target is the minute after next: make sure a run sees that case.
+        wait_for_second(46, 57)
         started = time.time()
         lane.driver.key(0x0D)
         check.true("countdown starts", lane.wait_until(lambda: lane.driver.text(x.BOX).isdigit(), 3),
                    repr(lane.driver.text(x.BOX)))
-        check_file(check, camera, started, time.time())
+        target = check_file(check, camera, started, time.time())
+        shown = lane.driver.text(x.BOX)
+        check.true("from second 45: the minute after next, countdown 59 to 74",
+                   target - x.local(started).replace(second=0, microsecond=0) == datetime.timedelta(minutes=2)
+                   and shown.isdigit() and 59 <= int(shown) <= 74,
+                   f"clicked at {x.local(started).time()}, file {x.file_line(target)}, box {shown}")
         check.extend("presentation (Countdown)", lane.wait_presentation("Countdown"))
         check.true("the dialog stays open", lane.driver.alive() and lane.driver.dialog()["caption"] == "Kelvane")
         check.true("no message box", lane.no_box_for(0.5))
