@@ -8,6 +8,7 @@ cut short; a later run cleans up after an earlier one that was killed outright.
 
 import glob
 import os
+import select
 import shutil
 import signal
 import subprocess
@@ -187,9 +188,6 @@ class Card:
     def file(self, name):
         return os.path.join(self.path, name)
 
-    def statvfs(self):
-        return os.statvfs(self.path)
-
 
 class Environment:
     """Xvfb + Wine prefix + cards for one lane of the suite. Use as a context manager."""
@@ -281,6 +279,9 @@ class Environment:
         number = b""
         deadline = time.monotonic() + 20
         while not number.endswith(b"\n") and time.monotonic() < deadline:
+            ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
+            if not ready:
+                break
             chunk = os.read(read_end, 16)
             if not chunk:
                 break

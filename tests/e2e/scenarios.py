@@ -3,7 +3,6 @@
 import datetime
 import math
 import os
-import subprocess
 import time
 
 import expectations as x
