@@ -15,7 +15,8 @@
 //   click_at <x> <y>                   a left click at a screen position
 //   key <virtual key>                  a key pressed and released in the dialog
 //   wait_text <id> <ms> <text>         poll a control until its text equals <text>
-//   about_open                         post the About command and wait for the About box
+//   about_open [<command>]             post WM_SYSCOMMAND (0x0010 unless given), wait for the About box
+//   syscommand <command>               post WM_SYSCOMMAND with that command to the dialog
 //   about                              texts of the About box
 //   about_close                        click the About box's OK
 //   boxes                              message boxes of the program
@@ -611,12 +612,19 @@ void Handle(const std::string& line, JsonWriter& json, bool& quit)
     } else if (command == "about_open") {
         if (!RequireDialog(json))
             return;
-        PostMessageW(program.dialog, WM_SYSCOMMAND, 0x0010, 0);
+        const std::vector<int> given = ParseIds(args);
+        PostMessageW(program.dialog, WM_SYSCOMMAND, given.empty() ? 0x0010 : static_cast<WPARAM>(given[0]), 0);
         HWND about = nullptr;
         WaitFor([&] { return (about = FindProgramDialog(kAboutCaption)) != nullptr; }, 5000);
         json.Key("ok").Bool(about != nullptr);
         if (about)
             json.Key("hwnd").String(HexWindow(about));
+    } else if (command == "syscommand") {
+        if (!RequireDialog(json))
+            return;
+        const std::vector<int> given = ParseIds(args);
+        json.Key("ok").Bool(given.size() == 1 &&
+                            PostMessageW(program.dialog, WM_SYSCOMMAND, static_cast<WPARAM>(given[0]), 0));
     } else if (command == "about") {
         HWND about = FindProgramDialog(kAboutCaption);
         json.Key("ok").Bool(true).Key("open").Bool(about != nullptr);

@@ -127,8 +127,8 @@ class Driver:
     def box_ok(self, box):
         return self.must(f"box_ok {box['hwnd']}")
 
-    def about_open(self):
-        return self.must("about_open")
+    def about_open(self, command=0x0010):
+        return self.must(f"about_open {command:#06x}")
 
     def about(self):
         return self.must("about")

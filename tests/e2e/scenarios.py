@@ -345,11 +345,12 @@ def camera_flow(lane):
         target = check_file(check, card, info["before"], info["after"])
         check_countdown_start(check, info, target)
 
-    with lane.scenario("About box: caption, name line, twice the same, countdown goes on") as check:
+    with lane.scenario("About box: caption, texts, twice the same, countdown goes on") as check:
         check.require("a countdown runs", target is not None, "the write step failed")
         lines = []
-        for opening in (1, 2):
-            lane.driver.about_open()
+        # The second time with low bits set in the command, which the system may add.
+        for opening, command in ((1, 0x0010), (2, 0x0013)):
+            lane.driver.about_open(command)
             about = lane.driver.about()
             check.require(f"About box open ({opening})", about["open"])
             check.equal("About caption", about["caption"], "About Kelvane")
@@ -361,6 +362,12 @@ def camera_flow(lane):
             check.true("About box owned by the main dialog", about["owner_is_dialog"])
             check.true("main dialog disabled while the About box is open", not about["dialog_enabled"])
             if opening == 1:
+                dialog = lane.driver.dialog()["rect"]
+                box = about["rect"]
+                check.true("About box centred over the main dialog",
+                           abs((box[0] + box[2]) - (dialog[0] + dialog[2])) <= 2
+                           and abs((box[1] + box[3]) - (dialog[1] + dialog[3])) <= 2,
+                           f"About {box}, dialog {dialog}")
                 lane.screenshot("6-about", rect=about["rect"])
                 check_counting(lane, check, target.timestamp(), "with the About box open")
             lane.driver.about_close()
@@ -381,6 +388,14 @@ def camera_flow(lane):
         info = click_write(lane)
         check.require("countdown running", info["value"] is not None)
         lane.driver.click(x.EXIT)
+        check.true("the process ends", lane.driver.wait_exit(5))
+
+    with lane.scenario("Close from the system menu ends the process") as check:
+        start_program(lane, check)
+        check.require("camera listed", lane.wait_rows([x.drive_row("E", "CAMERA", card.path)]) ==
+                      [x.drive_row("E", "CAMERA", card.path)], repr(lane.driver.rows()))
+        select_row(lane, check, 0)
+        lane.driver.must("syscommand 0xF060")
         check.true("the process ends", lane.driver.wait_exit(5))
 
 
