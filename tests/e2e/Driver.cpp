@@ -5,6 +5,7 @@
 //   start <windows path of the exe>    run it and wait for its dialog "Kelvane"
 //   alive                              has the process ended? (exit code when it has)
 //   wait_exit <ms>                     wait for the process to end
+//   now                                the time, as seconds since 1970 (also: the driver is up)
 //   dialog                             the main dialog: rectangle, caption, foreground
 //   ctl <id> [<id> ...]                text, enabled, visible and screen rectangle of controls
 //   list                               rows of list 1000: text, selected, screen rectangle
