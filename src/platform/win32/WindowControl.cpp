@@ -26,8 +26,25 @@ FontHandle WindowControl::Font() const {
     return FromHfont(reinterpret_cast<HFONT>(::SendMessageW(m_window, WM_GETFONT, 0, 0)));
 }
 
+// A text line that runs under another control (the step lines reach under the countdown box)
+// repaints its whole width when its font changes. Paint it now, then let the controls it
+// overlaps paint themselves again on top.
 void WindowControl::SetFont(FontHandle font) {
     ::SendMessageW(m_window, WM_SETFONT, reinterpret_cast<WPARAM>(ToHfont(font)), TRUE);
+    ::UpdateWindow(m_window);
+
+    RECT own{};
+    ::GetWindowRect(m_window, &own);
+    for (HWND sibling = ::GetWindow(::GetParent(m_window), GW_CHILD); sibling;
+         sibling = ::GetWindow(sibling, GW_HWNDNEXT)) {
+        RECT other{};
+        RECT overlap{};
+        if (sibling == m_window || !::IsWindowVisible(sibling) || !::GetWindowRect(sibling, &other) ||
+            !::IntersectRect(&overlap, &own, &other)) {
+            continue;
+        }
+        ::RedrawWindow(sibling, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE);
+    }
 }
 
 Rect WindowControl::ScreenRect() const {
