@@ -5,6 +5,7 @@
 #include "dialog/KelvaneDlg.h"
 #include "dialog/win32/MainDialogWindow.h"
 #include "platform/win32/LinkControl.h"
+#include "platform/win32/SystemCalendar.h"
 #include "platform/win32/SystemClock.h"
 #include "platform/win32/SystemDrives.h"
 #include "platform/win32/SystemFiles.h"

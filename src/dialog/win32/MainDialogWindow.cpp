@@ -4,7 +4,7 @@
 
 #include "dialog/MinimisedIcon.h"
 #include "platform/win32/HandleCast.h"
-#include "platform/win32/UniqueHandle.h"
+#include "platform/win32/PaintContext.h"
 #include "res/resource.h"
 
 namespace kelvane::win32 {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "clockfile/CalendarConverter.h"
 #include "clockfile/LocalClock.h"
 
 namespace kelvane::win32 {
@@ -8,13 +7,6 @@ namespace kelvane::win32 {
 class SystemClock final : public LocalClock {
 public:
     CalendarTime GetLocalTime() const override;
-};
-
-// The system's own conversions between calendar records and tick counts.
-class SystemCalendar final : public CalendarConverter {
-public:
-    std::optional<FileTicks> SystemTimeToFileTime(const CalendarTime& time) const override;
-    std::optional<CalendarTime> FileTimeToSystemTime(FileTicks ticks) const override;
 };
 
 }  // namespace kelvane::win32
