@@ -6,8 +6,8 @@ namespace kelvane {
 
 namespace {
 std::optional<std::string_view> Element(std::string_view data, std::string_view name) {
-    const std::string open = "<" + std::string(name) + ">";
-    const std::string close = "</" + std::string(name) + ">";
+    const std::string open = std::string("<").append(name).append(">");
+    const std::string close = std::string("</").append(name).append(">");
     const auto begin = data.find(open);
     if (begin == std::string_view::npos) return std::nullopt;
     const auto contentBegin = begin + open.size();
