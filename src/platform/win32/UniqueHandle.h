@@ -42,5 +42,4 @@ struct FileHandleTraits {
 };
 using UniqueFile = UniqueHandle<FileHandleTraits>;
 
-
 }  // namespace kelvane::win32
