@@ -15,7 +15,7 @@ ensure_packages() {
     fi
     echo "Installing ${missing[*]} ..." >&2
     "${sudo_cmd[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
 }
 
 # Whether this machine can run 32-bit Windows programs under Wine. Some virtual machines refuse
