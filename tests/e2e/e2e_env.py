@@ -70,7 +70,7 @@ def ensure_packages(bits):
         subprocess.run(["dpkg", "--add-architecture", "i386"], check=True)
     log(f"installing {' '.join(missing)}")
     subprocess.run(["apt-get", "update", "-q"], check=True, env=env, stdout=subprocess.DEVNULL)
-    subprocess.run(["apt-get", "install", "-y", "-q", "--no-install-recommends"] + missing,
+    subprocess.run(["apt-get", "install", "-y", "-q"] + missing,
                    check=True, env=env, stdout=subprocess.DEVNULL)
 
 
