@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "clockfile/CivilCalendar.h"
+#include "platform/win32/SystemCalendar.h"
 
 namespace {
 
@@ -34,39 +35,12 @@ constexpr FileTicks kFirstTooLarge = FileTicks{1} << 63;
 constexpr std::uint16_t kLastRecordYear = 30827;
 constexpr int kExamplesShown = 10;
 
-std::optional<FileTicks> SystemToTicks(const CalendarTime& t) {
-    SYSTEMTIME st{};
-    st.wYear = t.wYear;
-    st.wMonth = t.wMonth;
-    st.wDayOfWeek = t.wDayOfWeek;
-    st.wDay = t.wDay;
-    st.wHour = t.wHour;
-    st.wMinute = t.wMinute;
-    st.wSecond = t.wSecond;
-    st.wMilliseconds = t.wMilliseconds;
-    FILETIME ft{};
-    if (!SystemTimeToFileTime(&st, &ft)) return std::nullopt;
-    return (FileTicks{ft.dwHighDateTime} << 32) | ft.dwLowDateTime;
-}
+// The program's own adapter to the system's conversions: what the Windows build runs.
+const kelvane::win32::SystemCalendar kSystem;
 
-std::optional<CalendarTime> SystemToRecord(FileTicks ticks) {
-    FILETIME ft{};
-    ft.dwLowDateTime = static_cast<DWORD>(ticks);
-    ft.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
-    SYSTEMTIME st;
-    std::memset(&st, 0xAB, sizeof st);
-    if (!FileTimeToSystemTime(&ft, &st)) return std::nullopt;
-    CalendarTime t;
-    t.wYear = st.wYear;
-    t.wMonth = st.wMonth;
-    t.wDayOfWeek = st.wDayOfWeek;
-    t.wDay = st.wDay;
-    t.wHour = st.wHour;
-    t.wMinute = st.wMinute;
-    t.wSecond = st.wSecond;
-    t.wMilliseconds = st.wMilliseconds;
-    return t;
-}
+std::optional<FileTicks> SystemToTicks(const CalendarTime& t) { return kSystem.SystemTimeToFileTime(t); }
+
+std::optional<CalendarTime> SystemToRecord(FileTicks ticks) { return kSystem.FileTimeToSystemTime(ticks); }
 
 // Wine 8 checks the day against the month lengths of a leap year for every February, so
 // 29 February of a non-leap year is taken and counted as 1 March. It keeps the year in a signed
