@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/DialogInitData.h"
+#include "framework/FailureText.h"
 #include "platform/win32/HandleCast.h"
 #include "platform/win32/ListViewControl.h"
 #include "platform/win32/PaintContext.h"
@@ -21,11 +22,6 @@ void ShowFailure(HWND owner, const std::wstring& text) {
     ::MessageBoxW(owner, text.c_str(), ApplicationTitle().c_str(), MB_OK | MB_ICONERROR);
 }
 
-std::wstring Widen(const char* text) {
-    std::wstring wide;
-    for (; text && *text; ++text) wide.push_back(static_cast<wchar_t>(static_cast<unsigned char>(*text)));
-    return wide;
-}
 }  // namespace
 
 ModalDialog::ModalDialog(HINSTANCE instance, CDialogEx& dialog) : m_instance(instance), m_dialog(dialog) {}
@@ -46,10 +42,13 @@ INT_PTR ModalDialog::Run(HWND owner) {
 INT_PTR CALLBACK ModalDialog::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     try {
         return HandleMessage(window, message, wParam, lParam);
-    } catch (const std::exception& error) {
-        ShowFailure(window, L"Something went wrong, and this window has to close:\n" + Widen(error.what()));
     } catch (...) {
-        ShowFailure(window, L"Something went wrong, and this window has to close.");
+        const std::wstring text = DescribeFailure(std::current_exception());
+        try {
+            ShowFailure(window, text);
+        } catch (...) {
+            ::MessageBoxW(window, text.c_str(), nullptr, MB_OK | MB_ICONERROR);  // not even the caption could be made
+        }
     }
     ::EndDialog(window, -1);
     return TRUE;
