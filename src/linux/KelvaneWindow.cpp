@@ -200,8 +200,12 @@ void KelvaneWindow::ShowMessage(const std::wstring& text, std::function<void()> 
         Glib::signal_idle().connect_once([old = std::shared_ptr<Gtk::MessageDialog>(std::move(m_message))] {});
     }
     m_message = std::make_unique<Gtk::MessageDialog>(*this, Utf8(text), false, Gtk::MessageType::WARNING,
-                                                     Gtk::ButtonsType::OK, true);
+                                                     Gtk::ButtonsType::NONE, true);
     m_message->set_title(Utf8(kMessageTitle));
+    // A plain button: the dialog's own would be named twice to a screen reader ("OK OK").
+    auto* ok = Gtk::make_managed<Gtk::Button>(Utf8(kAboutOk));
+    m_message->add_action_widget(*ok, Gtk::ResponseType::OK);
+    m_message->set_default_response(Gtk::ResponseType::OK);
     m_message->set_hide_on_close(true);
     m_message->signal_response().connect([this, afterClosing = std::move(afterClosing)](int) {
         const std::function<void()> then = afterClosing;
