@@ -41,7 +41,7 @@ AboutWindow::AboutWindow(Gtk::Window& parent)
     get_content_area()->append(m_texts);
 
     // A plain button: the dialog's own would be named twice to a screen reader ("OK OK").
-    auto* ok = Gtk::make_managed<Gtk::Button>(posix::ToUtf8(kAboutOk));
+    auto* ok = Gtk::make_managed<Gtk::Button>(posix::ToUtf8(kOkButton));
     add_action_widget(*ok, Gtk::ResponseType::OK);
     set_default_response(Gtk::ResponseType::OK);
     signal_response().connect([this](int) { hide(); });
