@@ -157,8 +157,9 @@ def read_box(lane):
 
 
 def check_counting(lane, check, target, what):
-    """The box counts down and follows the clock: from the one second before the minute's
-    start it shows the seconds left, rounded up, once a second."""
+    """The box counts down and follows the clock: it shows the seconds left until one second
+    before the minute's start, rounded down in its first second and up once it ticks on the
+    clock's whole seconds."""
     readings = []
     for _ in range(3):
         readings.append(read_box(lane))
@@ -172,7 +173,7 @@ def check_counting(lane, check, target, what):
     for (start, end, _), number in zip(readings, numbers):
         # Seconds left until one second before the minute's start; a tick may come a little late.
         left_at_start, left_at_end = target.timestamp() - 1 - start, target.timestamp() - 1 - end
-        check.true(f"{what}: the box follows the clock", left_at_end - 0.5 <= number <= left_at_start + 1.3,
+        check.true(f"{what}: the box follows the clock", left_at_end - 1.2 <= number <= left_at_start + 1.3,
                    f"shows {number} {target.timestamp() - end:.2f} s before {x.file_line(target)}")
 
 
