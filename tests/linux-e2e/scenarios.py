@@ -181,23 +181,26 @@ def wait_zero_and_message(lane, check, target, name):
     """Waits for 0 and the closing message; checks that 0 shows in the last second before the
     minute's start, when the user switches the camera on, and that the message comes at that
     start. Returns the message."""
-    last_other = None  # when a reading that did not show 0 began
+    minute = target.timestamp()
+    last_other = None  # when the last reading that did not show 0 began
     zero_seen = None   # when the first reading that showed 0 ended
-    dialogs = []
-    deadline = target.timestamp() + 5
-    while time.time() < deadline:
+    while zero_seen is None and time.time() < minute + 1:
+        start, end, text = read_box(lane)
+        if text == "0":
+            zero_seen = end
+        else:
+            last_other = start
+        time.sleep(0.02 if minute - time.time() < 2.5 else 0.5)
+    # Only the top-level windows from here on: a short reading, so the message is seen soon.
+    last_without, dialogs = time.time(), []
+    while time.time() < minute + 5:
+        checked = time.time()
         dialogs = lane.window.dialogs()
         if dialogs:
             break
-        start, end, text = read_box(lane)
-        if zero_seen is None:
-            if text == "0":
-                zero_seen = end
-            else:
-                last_other = start
-        time.sleep(0.03 if target.timestamp() - time.time() < 3 else 0.5)
+        last_without = checked
+        time.sleep(0.02)
     message_seen = time.time()
-    minute = target.timestamp()
     check.true("the box showed 0", zero_seen is not None)
     if zero_seen is not None and last_other is not None:
         check.true("0 shows in the last second before the minute's start",
@@ -205,12 +208,12 @@ def wait_zero_and_message(lane, check, target, name):
                    f"0 came between {last_other - minute:+.2f} s and {zero_seen - minute:+.2f} s from the start")
     check.require("a message at the end of the countdown", dialogs, f"none by {x.file_line(target)} + 5 s")
     check.equal("number of messages", len(dialogs), 1)
-    check.true("the message comes at the minute's start", minute - 0.5 <= message_seen <= minute + 2,
-               f"{message_seen - minute:+.2f} s from it")
+    check.true("the message comes at the minute's start", last_without <= minute + 1.5 and message_seen >= minute - 0.5,
+               f"between {last_without - minute:+.2f} s and {message_seen - minute:+.2f} s from it")
     text = f"countdown '{name}' to {x.file_line(target)}:"
     if zero_seen is not None and last_other is not None:
         text += f" 0 came between {last_other - minute:+.3f} s and {zero_seen - minute:+.3f} s from the minute's start,"
-    text += f" the message was seen at {message_seen - minute:+.3f} s"
+    text += f" the message between {last_without - minute:+.3f} s and {message_seen - minute:+.3f} s"
     lane.figure(text)
     return dialogs[0]
 
@@ -301,7 +304,7 @@ def write_next_minute(lane, check):
     view = lane.window.view()
     check.require("the card is selected", view.buttons.get(x.WRITE), "Write is disabled")
     wait_for_second(1, 40)
-    info = write(lane, check, lambda: lane.window.press(x.WRITE))
+    info = write(lane, check, lambda: lane.window.click(x.WRITE))
     check.require("no message", info["dialog"] is None, info["dialog"] and info["dialog"].texts)
     target = check_file(lane, check, card, info)
     clicked = x.local(info["before"])
@@ -374,12 +377,26 @@ def two_cards(lane, check):
     lane.screenshot("1-two-cards")
 
 
+@scenario("Card arrives while another is selected: the list is read anew, nothing selected")
+def arrival_while_selected(lane, check):
+    cards = lane.memory.get("cards")
+    check.require("cards from the scenarios before", cards)
+    select(lane, check, cards[-1])
+    # It sorts first, so that a row kept selected by its place would now be another card.
+    locked = lane.desk.make_card("LOCKED", 8 * MiB, read_only=True)
+    view = insert_and_wait(lane, check, locked)
+    view, problems = wait_state(lane, "SelectDrive")
+    check.equal("selected rows", [view.row_texts[i].split(" ")[0] for i in view.selected_rows], [])
+    check.extend("look (a card arrived)", problems)
+    lane.memory["locked"] = locked
+
+
 @scenario("Read-only card: the create message, no file; after OK the countdown runs")
 def read_only_card(lane, check):
-    locked = lane.desk.make_card("LOCKED", 8 * MiB, read_only=True)
-    insert_and_wait(lane, check, locked)
+    locked = lane.memory.get("locked")
+    check.require("the read-only card from the scenario before", locked)
     select(lane, check, locked)
-    info = write(lane, check, lambda: lane.window.press(x.WRITE))
+    info = write(lane, check, lambda: lane.window.click(x.WRITE))
     check.require("a message", info["dialog"] is not None, f"the box shows {info.get('value')}")
     check_message(check, info["dialog"], x.CREATE_MESSAGE, "create message")
     check.true("no TIMESET.TXT on the card", not os.path.exists(locked.file(TIMESET)))
@@ -387,7 +404,7 @@ def read_only_card(lane, check):
     close_message(lane, check, info["dialog"], "create message")
     view, problems = wait_state(lane, "Countdown")
     check.extend("look after the message (countdown)", problems)
-    lane.window.press(x.RESTART)
+    lane.window.click(x.RESTART)
     view, problems = wait_state(lane, "SelectDrive")
     check.extend("look after Restart", problems)
 
@@ -399,19 +416,19 @@ def full_card(lane, check):
     lane.desk.fill(full)
     check.require("the card is full", os.statvfs(full.root).f_bavail == 0)
     select(lane, check, full)
-    info = write(lane, check, lambda: lane.window.press(x.WRITE))
+    info = write(lane, check, lambda: lane.window.click(x.WRITE))
     check.require("a message", info["dialog"] is not None, f"the box shows {info.get('value')}")
     check_message(check, info["dialog"], x.WRITE_MESSAGE, "write message")
     path = full.file(TIMESET)
     check.true("TIMESET.TXT does not hold a whole line", not os.path.exists(path) or os.path.getsize(path) < 19)
     lane.screenshot("3-full-message")
     close_message(lane, check, info["dialog"], "write message")
-    lane.window.press(x.RESTART)
+    lane.window.click(x.RESTART)
     view, problems = wait_state(lane, "SelectDrive")
     check.extend("look after Restart", problems)
 
 
-@scenario("Enter while Write is disabled: nothing happens")
+@scenario("Enter with no card selected: nothing happens")
 def enter_disabled(lane, check):
     cards = lane.memory.get("cards")
     check.require("cards from the scenarios before", cards)
@@ -448,6 +465,24 @@ def enter_writes(lane, check):
     check.extend("look (countdown)", problems)
     lane.screenshot("4-countdown")
     lane.memory["target"] = target
+    lane.memory["written"] = (card, os.stat(card.file(TIMESET)).st_mtime_ns)
+
+
+@scenario("Enter during the countdown: nothing happens")
+def enter_during_countdown(lane, check):
+    written = lane.memory.get("written")
+    check.require("a countdown from the scenario before", written)
+    card, modified = written
+    before = read_box(lane)[2]
+    lane.window.key("Return")
+    time.sleep(1.5)
+    view = lane.window.view()
+    check.equal("TIMESET.TXT's time of change", os.stat(card.file(TIMESET)).st_mtime_ns, modified)
+    check.true("the box keeps counting down", view.countdown is not None and view.countdown.text.isdigit()
+               and before is not None and before.isdigit() and int(view.countdown.text) < int(before),
+               f"{before!r}, then {view.countdown.text if view.countdown else None!r}")
+    check.equal("messages", [d.texts for d in lane.window.dialogs()], [])
+    check.extend("look (countdown)", presentation_problems(view, "Countdown"))
 
 
 @scenario("Countdown reaches 0 with the card still in: the timeout message")
@@ -466,6 +501,6 @@ def timeout_message(lane, check):
 LANES = {
     "camera": [no_card, about, card_arrives, card_selected, write_next_minute, card_unmounted,
                success_message, escape_closes],
-    "cards": [card_too_large, two_cards, read_only_card, full_card, enter_disabled, enter_writes,
-              timeout_message],
+    "cards": [card_too_large, two_cards, arrival_while_selected, read_only_card, full_card, enter_disabled,
+              enter_writes, enter_during_countdown, timeout_message],
 }

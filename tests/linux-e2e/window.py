@@ -279,7 +279,8 @@ class KelvaneWindow:
     # -- acting
 
     def press(self, name):
-        """Presses a button of the main window through its accessible action."""
+        """Presses a button of the main window through its accessible action, as a screen
+        reader does; the focus stays where it was."""
         for acc in descendants(self.frame()):
             if role(acc) == "push button" and button_text(acc) == name:
                 do_action(acc, "click")
@@ -304,6 +305,15 @@ class KelvaneWindow:
             time.sleep(0.1)
         raise WindowError(f"menu {menu!r} has no item {item!r}")
 
+    def click(self, name):
+        """Clicks a button of the main window with the mouse, which also gives it the focus."""
+        for acc in descendants(self.frame()):
+            if role(acc) == "push button" and button_text(acc) == name:
+                x, y, width, height = extents(acc)
+                self._click_at(x + width // 2, y + height // 2)
+                return
+        raise WindowError(f"no button {name!r}")
+
     def click_row(self, index):
         """Clicks a row of the drive list with the mouse."""
         frame = self.frame()
@@ -314,9 +324,11 @@ class KelvaneWindow:
         if index >= len(rows):
             raise WindowError(f"no row {index}: the list has {len(rows)}")
         x, y, width, height = extents(rows[index])
+        self._click_at(x + min(width // 2, 40), y + height // 2)
+
+    def _click_at(self, x, y):
         left, top = self._content_origin()
-        xdotool("mousemove", "--sync", str(left + x + min(width // 2, 40)), str(top + y + height // 2),
-                "click", "1")
+        xdotool("mousemove", "--sync", str(left + x), str(top + y), "click", "1")
 
     def key(self, name):
         """Presses a key on the keyboard while the window has the focus."""
