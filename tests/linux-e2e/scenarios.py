@@ -82,6 +82,15 @@ def wait_for_second(first, last):
         time.sleep(0.1)
 
 
+def readable(card):
+    """Whether the card's size can be read (fusefat may give up on a full FAT card)."""
+    try:
+        os.statvfs(card.root)
+        return True
+    except OSError:
+        return False
+
+
 def row_index(view, card):
     found = [i for i, text in enumerate(view.row_texts) if text.startswith(card.mount_point + " ")]
     return found[0] if len(found) == 1 else None
@@ -493,7 +502,7 @@ def timeout_message(lane, check):
     check_message(check, dialog, x.TIMEOUT_MESSAGE, "timeout message")
     lane.screenshot("5-timeout-message")
     view = check_restarted(lane, check, "SelectDrive")
-    listed = sorted(c.mount_point for c in lane.desk.cards if c.inserted and c.size <= 32 * GiB)
+    listed = sorted(c.mount_point for c in lane.desk.cards if c.inserted and c.size <= 32 * GiB and readable(c))
     check.equal("rows after the countdown", [r.split(" ")[0] for r in view.row_texts], listed)
     close_message(lane, check, dialog, "timeout message")
 
