@@ -40,7 +40,9 @@ AboutWindow::AboutWindow(Gtk::Window& parent)
     m_texts.append(m_link);
     get_content_area()->append(m_texts);
 
-    add_button(posix::ToUtf8(kAboutOk), Gtk::ResponseType::OK);
+    // A plain button: the dialog's own would be named twice to a screen reader ("OK OK").
+    auto* ok = Gtk::make_managed<Gtk::Button>(posix::ToUtf8(kOkButton));
+    add_action_widget(*ok, Gtk::ResponseType::OK);
     set_default_response(Gtk::ResponseType::OK);
     signal_response().connect([this](int) { hide(); });
 }

@@ -8,6 +8,7 @@
 #include <glibmm/markup.h>
 
 #include "dialog/VersionText.h"
+#include "linux/AccessibleName.h"
 #include "linux/ProgramVersion.h"
 #include "linux/WindowTexts.h"
 #include "platform/linux/Utf8.h"
@@ -36,12 +37,6 @@ label.kelvane-link { color: #0066cc; }
 
 Glib::ustring Utf8(const std::wstring& text) { return posix::ToUtf8(text); }
 }  // namespace
-
-// A label names itself by its text each time the text changes; other widgets keep the name.
-void SetAccessibleName(Gtk::Widget& widget, const std::wstring& name) {
-    gtk_accessible_update_property(GTK_ACCESSIBLE(widget.gobj()), GTK_ACCESSIBLE_PROPERTY_LABEL,
-                                   posix::ToUtf8(name).c_str(), -1);
-}
 
 KelvaneWindow::KelvaneWindow(const WindowServices& services)
     : m_services(services),
@@ -200,8 +195,12 @@ void KelvaneWindow::ShowMessage(const std::wstring& text, std::function<void()> 
         Glib::signal_idle().connect_once([old = std::shared_ptr<Gtk::MessageDialog>(std::move(m_message))] {});
     }
     m_message = std::make_unique<Gtk::MessageDialog>(*this, Utf8(text), false, Gtk::MessageType::WARNING,
-                                                     Gtk::ButtonsType::OK, true);
+                                                     Gtk::ButtonsType::NONE, true);
     m_message->set_title(Utf8(kMessageTitle));
+    // A plain button: the dialog's own would be named twice to a screen reader ("OK OK").
+    auto* ok = Gtk::make_managed<Gtk::Button>(Utf8(kOkButton));
+    m_message->add_action_widget(*ok, Gtk::ResponseType::OK);
+    m_message->set_default_response(Gtk::ResponseType::OK);
     m_message->set_hide_on_close(true);
     m_message->signal_response().connect([this, afterClosing = std::move(afterClosing)](int) {
         const std::function<void()> then = afterClosing;

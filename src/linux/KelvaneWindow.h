@@ -31,9 +31,6 @@
 
 namespace kelvane::gtk {
 
-// The name a screen reader says for a widget, where its text is not the name.
-void SetAccessibleName(Gtk::Widget& widget, const std::wstring& name);
-
 // The system services the window works with; they outlive it.
 struct WindowServices {
     LocalClock& clock;

@@ -4,6 +4,7 @@
 #include <glibmm/markup.h>
 
 #include "clockfile/TimeSetFile.h"
+#include "linux/AccessibleName.h"
 #include "linux/KelvaneWindow.h"
 #include "linux/WindowTexts.h"
 #include "platform/linux/Utf8.h"

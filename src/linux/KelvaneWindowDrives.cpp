@@ -19,8 +19,14 @@ void KelvaneWindow::RefreshDriveList() {
     ApplyStatePresentation();
 }
 
+// GTK hands the focus of a removed row on to the list, and a list taking the focus selects its
+// first row: the focus leaves the list first, so that no row of the new list gets selected by
+// itself.
 void KelvaneWindow::ClearRows() {
     m_rebuildingList = true;
+    if (Gtk::Widget* focus = get_focus(); focus && (focus == &m_list || focus->is_ancestor(m_list))) {
+        unset_focus();
+    }
     m_list.unselect_all();
     m_rowLines.clear();
     m_rows.clear();

@@ -36,10 +36,11 @@ inline constexpr wchar_t kAboutDescription[] =
 inline constexpr wchar_t kAboutLinkIntroduction[] = L"Please see the following link for more details:";
 inline constexpr wchar_t kAboutLink[] =
     L"The REAL (#11) HD Key Cam Thread (ANSWERS TO MOST QUESTIONS IN POSTS #1-#3) ";
-inline constexpr wchar_t kAboutOk[] = L"OK";
 
-// The menu item that opens the About window, and the title of every message box.
+// The menu item that opens the About window; the title of every message box; the one button of
+// the message boxes and the About window.
 inline constexpr wchar_t kAboutMenuItem[] = L"About Kelvane";
 inline constexpr wchar_t kMessageTitle[] = L"kelvane";
+inline constexpr wchar_t kOkButton[] = L"OK";
 
 }  // namespace kelvane

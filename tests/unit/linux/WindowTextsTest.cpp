@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"IDD_ABOUTBOX", IDC_STATIC, kAboutDescription},
                       TextCase{"IDD_ABOUTBOX", IDC_STATIC, kAboutLinkIntroduction},
                       TextCase{"IDD_ABOUTBOX", IDC_MFCLINK, kAboutLink},
-                      TextCase{"IDD_ABOUTBOX", IDOK, kAboutOk}));
+                      TextCase{"IDD_ABOUTBOX", IDOK, kOkButton}));
 
 TEST(WindowTitles, AreTheDialogsCaptions) {
     const auto templates = ReadTemplates();
