@@ -83,12 +83,14 @@ def wait_for_second(first, last):
 
 
 def readable(card):
-    """Whether the card's size can be read (fusefat may give up on a full FAT card)."""
+    """Whether GIO can tell the card's size and free space: on a full FAT card through fusefat
+    it cannot, once a write has failed there."""
+    from gi.repository import Gio, GLib
     try:
-        os.statvfs(card.root)
-        return True
-    except OSError:
+        info = Gio.File.new_for_path(card.root).query_filesystem_info("filesystem::size,filesystem::free", None)
+    except GLib.Error:
         return False
+    return info.has_attribute("filesystem::size") and info.has_attribute("filesystem::free")
 
 
 def row_index(view, card):
@@ -482,14 +484,11 @@ def enter_during_countdown(lane, check):
     written = lane.memory.get("written")
     check.require("a countdown from the scenario before", written)
     card, modified = written
-    before = read_box(lane)[2]
     lane.window.key("Return")
-    time.sleep(1.5)
+    # The same countdown goes on: it still follows the minute written before.
+    check_counting(lane, check, lane.memory["target"], "after Enter")
     view = lane.window.view()
     check.equal("TIMESET.TXT's time of change", os.stat(card.file(TIMESET)).st_mtime_ns, modified)
-    check.true("the box keeps counting down", view.countdown is not None and view.countdown.text.isdigit()
-               and before is not None and before.isdigit() and int(view.countdown.text) < int(before),
-               f"{before!r}, then {view.countdown.text if view.countdown else None!r}")
     check.equal("messages", [d.texts for d in lane.window.dialogs()], [])
     check.extend("look (countdown)", presentation_problems(view, "Countdown"))
 
