@@ -25,6 +25,7 @@ RESTART, WRITE, EXIT = "Restart", "Write data to camera", "Exit"
 MENU, ABOUT_ITEM = "Menu", "About Kelvane"
 COUNTDOWN = "Countdown"
 RESTING_SECONDS = 60
+MESSAGE_TITLE = "kelvane"
 
 SUCCESS_MESSAGE = ("If you pressed the camera button when the program showed 0 seconds,\n"
                    "your camera will now be set to the correct date and time.")

@@ -136,7 +136,7 @@ def write(lane, check, act):
     check.require("a countdown or a message after writing", False, "neither within 6 s")
 
 
-def check_file(lane, check, card, info):
+def check_file(check, card, info):
     """TIMESET.TXT holds the 19 bytes of the minute computed at the write; returns that minute."""
     path = card.file(TIMESET)
     check.require("TIMESET.TXT exists", os.path.exists(path))
@@ -230,6 +230,7 @@ def wait_zero_and_message(lane, check, target, name):
 
 
 def check_message(check, dialog, text, what):
+    check.equal(f"{what} title", dialog.title, x.MESSAGE_TITLE)
     check.equal(f"{what} text", "\n".join(dialog.texts), text)
     check.equal(f"{what} buttons", sorted(dialog.buttons), ["OK"])
 
@@ -317,7 +318,7 @@ def write_next_minute(lane, check):
     wait_for_second(1, 40)
     info = write(lane, check, lambda: lane.window.click(x.WRITE))
     check.require("no message", info["dialog"] is None, info["dialog"] and info["dialog"].texts)
-    target = check_file(lane, check, card, info)
+    target = check_file(check, card, info)
     clicked = x.local(info["before"])
     check.equal("the minute written", target, clicked.replace(second=0, microsecond=0) + datetime.timedelta(minutes=1))
     check_countdown_start(check, info, target)
@@ -467,7 +468,7 @@ def enter_writes(lane, check):
     wait_for_second(46, 57)
     info = write(lane, check, lambda: lane.window.key("Return"))
     check.require("no message", info["dialog"] is None, info["dialog"] and info["dialog"].texts)
-    target = check_file(lane, check, card, info)
+    target = check_file(check, card, info)
     pressed = x.local(info["before"])
     check.equal("the minute written", target, pressed.replace(second=0, microsecond=0) + datetime.timedelta(minutes=2))
     check.true("the box starts between 59 and 74", 59 <= info["value"] <= 74, info["value"])

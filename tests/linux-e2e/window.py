@@ -278,15 +278,6 @@ class KelvaneWindow:
 
     # -- acting
 
-    def press(self, name):
-        """Presses a button of the main window through its accessible action, as a screen
-        reader does; the focus stays where it was."""
-        for acc in descendants(self.frame()):
-            if role(acc) == "push button" and button_text(acc) == name:
-                do_action(acc, "click")
-                return
-        raise WindowError(f"no button {name!r}")
-
     def open_menu_item(self, menu, item):
         """Opens the window's menu button and chooses an item of it."""
         buttons = [acc for acc in descendants(self.frame())
