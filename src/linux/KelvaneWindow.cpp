@@ -70,16 +70,7 @@ void KelvaneWindow::BuildLayout() {
     style->load_from_data(kStyle);
     Gtk::StyleContext::add_provider_for_display(get_display(), style, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 
-    // About lives in the window's menu, where the Windows program has it in its system menu.
-    auto menu = Gio::Menu::create();
-    menu->append(Utf8(kAboutMenuItem), "win.about");
-    add_action("about", sigc::mem_fun(*this, &KelvaneWindow::ShowAbout));
-    m_menuButton.set_icon_name("open-menu-symbolic");
-    m_menuButton.set_menu_model(menu);
-    m_menuButton.set_tooltip_text(Utf8(kMenuName));
-    SetAccessibleName(m_menuButton, kMenuName);
-    m_titleBar.pack_end(m_menuButton);
-    set_titlebar(m_titleBar);
+    BuildTitleBar();
 
     m_header.set_markup("<small>" +
                         Glib::Markup::escape_text(Utf8(InsertVersionText(kHeaderTemplate,
@@ -90,6 +81,39 @@ void KelvaneWindow::BuildLayout() {
     m_introduction.set_margin_top(4);
     m_introduction.set_margin_bottom(8);
 
+    BuildList();
+    BuildSteps();
+    BuildButtons();
+
+    m_content.set_size_request(kContentWidth, -1);
+    m_content.set_margin_start(kMargin);
+    m_content.set_margin_end(kMargin);
+    m_content.set_margin_top(4);
+    m_content.set_margin_bottom(kMargin);
+    m_content.append(m_header);
+    m_content.append(m_introduction);
+    m_content.append(m_listFrame);
+    m_content.append(m_steps);
+    m_content.append(m_buttons);
+    set_child(m_content);
+
+    BindKeys();
+}
+
+// About lives in the window's menu, where the Windows program has it in its system menu.
+void KelvaneWindow::BuildTitleBar() {
+    auto menu = Gio::Menu::create();
+    menu->append(Utf8(kAboutMenuItem), "win.about");
+    add_action("about", sigc::mem_fun(*this, &KelvaneWindow::ShowAbout));
+    m_menuButton.set_icon_name("open-menu-symbolic");
+    m_menuButton.set_menu_model(menu);
+    m_menuButton.set_tooltip_text(Utf8(kMenuName));
+    SetAccessibleName(m_menuButton, kMenuName);
+    m_titleBar.pack_end(m_menuButton);
+    set_titlebar(m_titleBar);
+}
+
+void KelvaneWindow::BuildList() {
     m_list.set_selection_mode(Gtk::SelectionMode::SINGLE);
     SetAccessibleName(m_list, kDriveListTitle);
     m_list.signal_selected_rows_changed().connect(sigc::mem_fun(*this, &KelvaneWindow::OnDriveListNotify));
@@ -101,7 +125,9 @@ void KelvaneWindow::BuildLayout() {
     m_listFrame.set_has_frame(true);
     m_listFrame.set_policy(Gtk::PolicyType::AUTOMATIC, Gtk::PolicyType::AUTOMATIC);
     m_listFrame.set_min_content_height(kListHeight);
+}
 
+void KelvaneWindow::BuildSteps() {
     m_seconds.set_margin_start(kSecondsIndent);
     m_steps.set_margin_top(6);
     m_steps.set_row_spacing(4);
@@ -125,7 +151,9 @@ void KelvaneWindow::BuildLayout() {
     m_countdown.set_halign(Gtk::Align::END);
     m_countdown.set_visible(false);
     ShowCountdown(L"");
+}
 
+void KelvaneWindow::BuildButtons() {
     m_restart.set_label(Utf8(kRestartButton));
     m_write.set_label(Utf8(kWriteButton));
     m_exit.set_label(Utf8(kExitButton));
@@ -144,21 +172,11 @@ void KelvaneWindow::BuildLayout() {
     m_restart.signal_clicked().connect(sigc::mem_fun(*this, &KelvaneWindow::OnRestart));
     m_write.signal_clicked().connect(sigc::mem_fun(*this, &KelvaneWindow::OnWrite));
     m_exit.signal_clicked().connect(sigc::mem_fun(*this, &KelvaneWindow::close));
+}
 
-    m_content.set_size_request(kContentWidth, -1);
-    m_content.set_margin_start(kMargin);
-    m_content.set_margin_end(kMargin);
-    m_content.set_margin_top(4);
-    m_content.set_margin_bottom(kMargin);
-    m_content.append(m_header);
-    m_content.append(m_introduction);
-    m_content.append(m_listFrame);
-    m_content.append(m_steps);
-    m_content.append(m_buttons);
-    set_child(m_content);
-
-    // Enter is taken before the focused widget sees it: on a list row it would only activate
-    // the row. Escape is left to any popup first, and closes the window after.
+// Enter is taken before the focused widget sees it: on a list row it would only activate the
+// row. Escape is left to any popup first, and closes the window after.
+void KelvaneWindow::BindKeys() {
     auto enter = Gtk::EventControllerKey::create();
     enter->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
     enter->signal_key_pressed().connect(

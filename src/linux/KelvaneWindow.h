@@ -50,6 +50,11 @@ public:
 private:
     // Layout, keys, message boxes and About (KelvaneWindow.cpp)
     void BuildLayout();
+    void BuildTitleBar();
+    void BuildList();
+    void BuildSteps();
+    void BuildButtons();
+    void BindKeys();
     bool OnKeyPressed(guint keyval, guint keycode, Gdk::ModifierType state);
     bool OnEnter();
     void ShowMessage(const std::wstring& text, std::function<void()> afterClosing = {});
