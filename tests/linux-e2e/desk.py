@@ -1,0 +1,352 @@
+"""The desk a lane of the suite runs kelvane on: its own X server, session bus and
+accessibility bus, and its own view of /media where its cards come and go.
+
+Each lane lives in a private mount namespace with an empty /media of its own, so that its
+program sees its own cards only (not another lane's, nor those of anything else running on
+the machine) and no card mount outlives the lane: when the namespace's last process ends,
+its mounts and their loop devices go with it. Every process the suite starts carries
+MARK=<lane folder> in its environment; stop_marked() ends them by that mark, which is how a
+run cleans up after itself on every way out, and after an earlier run that was killed.
+"""
+
+import glob
+import os
+import select
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+RUN_PREFIX = "kelvane-linux-e2e-"
+MARK = "KELVANE_LINUX_E2E"
+SCREEN = "1024x768"
+AT_SPI_BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+
+
+class SetupError(Exception):
+    """The desk could not be set up; the message says what failed."""
+
+
+def log(message):
+    print(f"  [desk] {message}", flush=True)
+
+
+# ---------------------------------------------------------------- processes by their mark
+
+def _marks():
+    """(pid, mark) of every process that carries the suite's mark."""
+    key = MARK.encode() + b"="
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/environ", "rb") as f:
+                environ = f.read()
+        except OSError:
+            continue
+        for item in environ.split(b"\0"):
+            if item.startswith(key):
+                found.append((int(entry), item[len(key):].decode(errors="replace")))
+                break
+    return found
+
+
+def _alive(pid):
+    try:
+        os.kill(pid, 0)
+    except ProcessLookupError:
+        return False
+    except PermissionError:
+        return True
+    return True
+
+
+def stop_marked(folder, spare=()):
+    """Ends every process marked with this folder or a folder inside it, except those in spare."""
+    def ours():
+        return [pid for pid, mark in _marks()
+                if (mark == folder or mark.startswith(folder + "/")) and pid not in spare]
+
+    for number in (signal.SIGTERM, signal.SIGKILL):
+        pids = ours()
+        if not pids:
+            return
+        for pid in pids:
+            try:
+                os.kill(pid, number)
+            except ProcessLookupError:
+                pass
+        deadline = time.monotonic() + 3
+        while time.monotonic() < deadline and any(_alive(pid) for pid in pids):
+            time.sleep(0.05)
+
+
+def _read_int(path):
+    try:
+        with open(path) as f:
+            return int(f.read().strip())
+    except (OSError, ValueError):
+        return None
+
+
+def clean_stale_runs():
+    """Undoes what earlier runs left when they were killed before their own clean-up."""
+    for folder in glob.glob(os.path.join(tempfile.gettempdir(), RUN_PREFIX + "*")):
+        owner = _read_int(os.path.join(folder, "owner.pid"))
+        if owner is not None and _alive(owner):
+            continue
+        # A run that has only just made its folder has not written its pid yet.
+        try:
+            if owner is None and time.time() - os.path.getmtime(folder) < 60:
+                continue
+        except OSError:
+            continue
+        log(f"cleaning up after an earlier run: {folder}")
+        stop_marked(folder)
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def new_run_folder():
+    folder = tempfile.mkdtemp(prefix=RUN_PREFIX)
+    with open(os.path.join(folder, "owner.pid"), "w") as f:
+        f.write(str(os.getpid()))
+    return folder
+
+
+def loop_devices_work():
+    if not os.path.exists("/dev/loop-control"):
+        return False
+    result = subprocess.run(["losetup", "--find"], capture_output=True, text=True)
+    return result.returncode == 0 and result.stdout.startswith("/dev/loop")
+
+
+# ---------------------------------------------------------------- cards
+
+class Card:
+    """A memory card: a file-system image that is mounted at /media/root/<label>."""
+
+    def __init__(self, desk, label, size, image, read_only):
+        self.desk = desk
+        self.label = label
+        self.size = size
+        self.image = image
+        self.read_only = read_only
+        self.mount_point = f"/media/root/{label}"
+        self.inserted = False
+
+    @property
+    def root(self):
+        """The card's root as this process sees it, through the lane's mount namespace."""
+        return self.desk.seen(self.mount_point)
+
+    def file(self, name):
+        return os.path.join(self.root, name)
+
+
+# ---------------------------------------------------------------- the desk
+
+class Desk:
+    """X server, buses and cards of one lane. Use as a context manager."""
+
+    def __init__(self, run_folder, name, card_kind):
+        self.name = name
+        self.folder = os.path.join(run_folder, name)
+        self.card_kind = card_kind  # "loop": ext2 images on loop devices; "fuse": FAT images via fusefat
+        self.display = None
+        self.bus_address = None
+        self.holder = None  # dbus-run-session, the first process in the lane's mount namespace
+        self.xvfb = None
+        self.program = None
+        self.cards = []
+        self.env = None
+        self.log_path = os.path.join(self.folder, "programs.log")
+        self._log = None
+
+    def __enter__(self):
+        try:
+            self.open()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+        return False
+
+    def open(self):
+        os.makedirs(os.path.join(self.folder, "images"))
+        self._log = open(self.log_path, "ab", buffering=0)
+        self.env = dict(os.environ, **{MARK: self.folder})
+        for name in ("DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "WAYLAND_DISPLAY", "NO_AT_BRIDGE",
+                     "GTK_A11Y", "GDK_BACKEND"):
+            self.env.pop(name, None)
+        self._start_xvfb()
+        self.env["DISPLAY"] = self.display
+        self._start_buses()
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = self.bus_address
+
+    def close(self):
+        """Ends the program, the buses (and with them the mount namespace) and the X server."""
+        if self.folder is None:
+            return
+        stop_marked(self.folder, spare=(os.getpid(),))
+        for child in (self.program, self.holder, self.xvfb):
+            if child is not None:
+                try:
+                    child.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    pass
+        if self._log is not None:
+            self._log.close()
+            self._log = None
+
+    def log_tail(self, lines=30):
+        try:
+            with open(self.log_path, errors="replace") as f:
+                return "".join(f.readlines()[-lines:])
+        except OSError:
+            return ""
+
+    # -- X server
+
+    def _start_xvfb(self):
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN + "x24", "-nolisten", "tcp",
+             "-noreset"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=self._log, env=self.env,
+            start_new_session=True)
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + 20
+        while not number.endswith(b"\n") and time.monotonic() < deadline:
+            ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
+            if not ready:
+                break
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read_end)
+        if not number.strip():
+            raise SetupError("Xvfb did not start")
+        self.display = ":" + number.decode().strip()
+
+    # -- session bus, accessibility bus, mount namespace
+
+    def _start_buses(self):
+        address_file = os.path.join(self.folder, "bus-address")
+        # Inside the new namespace /media is a fresh tmpfs: GIO never lists tmpfs itself, and
+        # whatever is mounted under the machine's own /media stays out of the lane's sight.
+        script = ('mkdir -p /media && mount -t tmpfs -o size=1m,mode=0755 kelvane-media /media && '
+                  'printf "%s\\n" "$DBUS_SESSION_BUS_ADDRESS" > "$0.new" && mv "$0.new" "$0" && '
+                  f'exec {AT_SPI_BUS_LAUNCHER} --launch-immediately')
+        self.holder = subprocess.Popen(
+            ["unshare", "--mount", "--propagation", "private", "--",
+             "dbus-run-session", "--", "/bin/sh", "-c", script, address_file],
+            stdin=subprocess.DEVNULL, stdout=self._log, stderr=self._log, env=self.env, start_new_session=True)
+        deadline = time.monotonic() + 20
+        while not os.path.exists(address_file):
+            if self.holder.poll() is not None:
+                raise SetupError(f"the session bus did not start (exit {self.holder.returncode}): "
+                                 f"{self.log_tail(5).strip()}")
+            if time.monotonic() > deadline:
+                raise SetupError("the session bus did not start within 20 s")
+            time.sleep(0.05)
+        with open(address_file) as f:
+            self.bus_address = f.read().strip()
+        # The program asks the session bus for the accessibility bus when it starts: it must be there.
+        env = dict(self.env, DBUS_SESSION_BUS_ADDRESS=self.bus_address)
+        while True:
+            probe = subprocess.run(["gdbus", "call", "--session", "--dest", "org.a11y.Bus",
+                                    "--object-path", "/org/a11y/bus", "--method", "org.a11y.Bus.GetAddress"],
+                                   env=env, capture_output=True, text=True, timeout=10)
+            if probe.returncode == 0:
+                return
+            if time.monotonic() > deadline:
+                raise SetupError(f"the accessibility bus did not start: {probe.stderr.strip()}")
+            time.sleep(0.1)
+
+    def in_namespace(self, *args, check=True, **kwargs):
+        """Runs a command inside the lane's mount namespace."""
+        result = subprocess.run(["nsenter", "--target", str(self.holder.pid), "--mount", "--"] + list(args),
+                                env=self.env, capture_output=True, text=True, **kwargs)
+        if check and result.returncode != 0:
+            raise SetupError(f"{' '.join(args)} failed ({result.returncode}): {result.stderr.strip()}")
+        return result
+
+    def seen(self, path):
+        """A path inside the lane's mount namespace, as this process can open it."""
+        return f"/proc/{self.holder.pid}/root{path}"
+
+    # -- the program
+
+    def start_program(self, path):
+        """Starts kelvane inside the lane's namespace, as a desktop session would."""
+        env = dict(self.env, GDK_BACKEND="x11", GSETTINGS_BACKEND="memory", LANG="C.UTF-8")
+        self.program = subprocess.Popen(
+            ["nsenter", "--target", str(self.holder.pid), "--mount", "--", path],
+            stdin=subprocess.DEVNULL, stdout=self._log, stderr=self._log, env=env, start_new_session=True)
+        return self.program
+
+    def screenshot(self, path):
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        result = subprocess.run(["import", "-display", self.display, "-window", "root", path],
+                                capture_output=True, text=True, timeout=30)
+        return result.returncode == 0
+
+    # -- cards
+
+    def make_card(self, label, size, read_only=False):
+        """A card image of size bytes with a file system labelled label, not yet inserted."""
+        image = os.path.join(self.folder, "images", label + ".img")
+        with open(image, "wb") as f:
+            f.truncate(size)  # sparse: a 33 GiB card costs a few megabytes
+        if self.card_kind == "loop":
+            # No reserved blocks, as on a camera's card; few inodes keep a large image small.
+            inodes = ["-N", "256"] if size > 1 << 30 else []
+            command = ["mkfs.ext2", "-q", "-F", "-m", "0", "-L", label] + inodes + [image]
+        else:
+            command = ["mkfs.vfat", "-n", label[:11], image]
+        result = subprocess.run(command, capture_output=True, text=True)
+        if result.returncode != 0:
+            raise SetupError(f"{' '.join(command)} failed: {result.stderr.strip()}")
+        card = Card(self, label, size, image, read_only)
+        self.cards.append(card)
+        return card
+
+    def insert(self, card):
+        """Mounts the card at /media/root/<label>, as a desktop does when a card arrives."""
+        self.in_namespace("mkdir", "-p", card.mount_point)
+        if self.card_kind == "loop":
+            options = "loop,ro" if card.read_only else "loop"
+            self.in_namespace("mount", "-o", options, card.image, card.mount_point)
+        else:
+            self.in_namespace("fusefat", "-o", "ro" if card.read_only else "rw+", card.image, card.mount_point)
+        card.inserted = True
+
+    def eject(self, card):
+        """Unmounts the card, as when the camera is switched off."""
+        self.in_namespace("umount", card.mount_point)
+        self.in_namespace("rmdir", card.mount_point)
+        card.inserted = False
+
+    @staticmethod
+    def fill(card):
+        """Fills an inserted card to its last byte."""
+        filler = card.file("filler.bin")
+        for size in (1 << 20, 4096, 1):
+            block = b"\0" * size
+            with open(filler, "ab", buffering=0) as f:
+                try:
+                    while True:
+                        f.write(block)
+                except OSError:
+                    pass
+                try:
+                    os.fsync(f.fileno())
+                except OSError:
+                    pass

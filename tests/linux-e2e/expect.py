@@ -1,0 +1,102 @@
+"""What kelvane should show, worked out independently from the cards and the clock."""
+
+import datetime
+import math
+import os
+from decimal import Decimal, ROUND_HALF_UP
+
+TITLE = "Kelvane"
+VERSION = "1.0.0.1"
+HEADER = f"Version: {VERSION}"
+ABOUT_TITLE = "About Kelvane"
+ABOUT_NAME_LINE = f"Kelvane, Version: {VERSION}"
+HINT_ROW = "Please connect your camera to the USB port and turn it on"
+LIST_NAME = "Available drives"
+INTRODUCTION = ("This program will automatically set the Date and Time for the #11 camera.\n"
+                "Please ensure that the camera is connected and is visible in the Drive window below.")
+STEPS = {
+    1: "1. Select the disk drive of your camera in the window above.",
+    2: "2. Click the \"Write data to camera\" button.",
+    3: "3. Press the camera \"Power\" button for 2-3 seconds until the yellow LED turns off.",
+    4: "4. Disconnect the camera from the PC and Turn it on when the counter shows 0 seconds.",
+    5: "5. Optional. Take a short video to test that the date and time have been correctly set.",
+}
+RESTART, WRITE, EXIT = "Restart", "Write data to camera", "Exit"
+MENU, ABOUT_ITEM = "Menu", "About Kelvane"
+COUNTDOWN = "Countdown"
+RESTING_SECONDS = 60
+MESSAGE_TITLE = "kelvane"
+
+SUCCESS_MESSAGE = ("If you pressed the camera button when the program showed 0 seconds,\n"
+                   "your camera will now be set to the correct date and time.")
+TIMEOUT_MESSAGE = ("Unfortunately, you have taken too long to disconnect your camera.\n"
+                   "I have reset the program for you to try again")
+CREATE_MESSAGE = ("Oops. I can't create the TIMESET.TXT file...\n"
+                  "I suggest you format the SD card and try again.")
+WRITE_MESSAGE = ("Oops. I can't write the TIMESET.TXT file...\n"
+                 "There could be many reasons for this, but is there enough free space on the disk?\n"
+                 "I suggest you format the SD card and try again.")
+
+# Per state: which lines are bold ("rows" stands for the drive list), whether Write and
+# Restart can be pressed, and which step line the countdown box stands beside (None: hidden).
+STATES = {
+    "NoCamera": {"bold": {"rows"}, "write": False, "restart": False, "box": None},
+    "SelectDrive": {"bold": {"rows", 1}, "write": False, "restart": False, "box": None},
+    "DriveSelected": {"bold": {2}, "write": True, "restart": True, "box": None},
+    "Countdown": {"bold": {3, "seconds"}, "write": False, "restart": True, "box": 3},
+    "Disconnected": {"bold": {4}, "write": False, "restart": True, "box": 4},
+}
+
+
+def seconds_label(number):
+    return f"You have {number} seconds to do this."
+
+
+def format_byte_size(count):
+    """Units of 1,024, two decimals, exact halves rounded up."""
+    if count < 1024:
+        return f"{count} Bytes"
+    for shift, unit in ((20, "KB"), (30, "MB"), (40, "GB")):
+        if count < (1 << shift):
+            return f"{_two_decimals(count, shift - 10)} {unit}"
+    return f"{_two_decimals(count, 40)} TB"
+
+
+def _two_decimals(count, shift):
+    value = Decimal(count) / Decimal(1 << shift)
+    return str(value.quantize(Decimal("0.01"), rounding=ROUND_HALF_UP))
+
+
+def drive_row(mount_point, label, seen_at):
+    """The row of a mounted card; seen_at is a path to the card's root as this process sees it.
+    Free space is what an ordinary user may still write, as a file manager shows it."""
+    fs = os.statvfs(seen_at)
+    total, free = fs.f_blocks * fs.f_frsize, fs.f_bavail * fs.f_frsize
+    return (f"{mount_point} ({label})  Size of disk = {format_byte_size(total)}, "
+            f"Free space available = {format_byte_size(free)}")
+
+
+def clock_target(moment):
+    """The minute to write for a local moment (a naive datetime): the next minute, or from
+    second 45 on the one after."""
+    minute = moment.replace(second=0, microsecond=0)
+    return minute + datetime.timedelta(minutes=1 if moment.second < 45 else 2)
+
+
+def local(unix_time):
+    return datetime.datetime.fromtimestamp(unix_time)
+
+
+def file_line(target):
+    return target.strftime("%Y-%m-%d %H:%M:%S")
+
+
+def targets_between(before, after):
+    """The minutes a click between two clock readings may have aimed at."""
+    return sorted({clock_target(local(t)) for t in (before, after)})
+
+
+def countdown_range(target, before, after):
+    """The numbers the box may show first: whole seconds from the clock reading to one
+    second before the minute."""
+    return math.floor(target.timestamp() - 1 - after), math.floor(target.timestamp() - 1 - before)

@@ -1,0 +1,209 @@
+"""Runs the native kelvane through its scenarios, as a user would, and prints one line per
+scenario (PASS or FAIL, with its time), the figures, and finally "N passed, M failed".
+
+Each lane (see scenarios.py) runs in a process of its own with its own X server, session
+and accessibility buses and mount namespace; this runner starts them side by side, shows
+what they report, and on every way out (the end, a deadline, Ctrl-C, SIGTERM) stops what
+they started. A run killed outright is cleaned up by the next one.
+"""
+
+import argparse
+import json
+import shutil
+import os
+import signal
+import subprocess
+import sys
+import threading
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import desk as desks  # noqa: E402
+import scenarios  # noqa: E402
+
+
+class Report:
+    def __init__(self):
+        self.lock = threading.Lock()
+        self.results = []
+        self.figures = []
+        self.closed = False
+
+    def line(self, text):
+        with self.lock:
+            if not self.closed:
+                print(text, flush=True)
+
+    def result(self, lane, name, passed, seconds, reason):
+        with self.lock:
+            if self.closed:
+                return
+            self.results.append((lane, name, passed, seconds))
+            text = f"{'PASS' if passed else 'FAIL'}  [{lane}] {name}  ({seconds:.1f} s)"
+            print(text + ("" if passed else f": {reason}"), flush=True)
+
+    def figure(self, lane, text):
+        with self.lock:
+            self.figures.append(f"[{lane}] {text}")
+
+    def counts(self):
+        passed = sum(1 for r in self.results if r[2])
+        return passed, len(self.results) - passed
+
+
+class LaneProcess:
+    """A lane's process and the thread that reads its reports."""
+
+    def __init__(self, name, run_folder, args, report):
+        self.name = name
+        self.report = report
+        self.expected = [step.title for step in scenarios.LANES[name]]
+        self.reported = set()
+        # The lane's own diagnostics (the accessibility library's warnings, a crash) go to a
+        # file, shown when the lane ends badly.
+        self.errors_path = os.path.join(run_folder, f"{name}-errors.log")
+        with open(self.errors_path, "wb") as errors:
+            self.process = subprocess.Popen(
+                [sys.executable, os.path.join(HERE, "lane.py"), "--lane", name, "--run-folder", run_folder,
+                 "--program", args.program, "--cards", args.cards] + (["--shots", args.shots] if args.shots else []),
+                stdout=subprocess.PIPE, stderr=errors, stdin=subprocess.DEVNULL, text=True,
+                start_new_session=True, env=dict(os.environ, **{desks.MARK: os.path.join(run_folder, name)}))
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+
+    def _read(self):
+        for raw in self.process.stdout:
+            try:
+                message = json.loads(raw)
+            except ValueError:
+                self.report.line(f"  [{self.name}] {raw.rstrip()}")
+                continue
+            if message["kind"] == "result":
+                self.reported.add(message["name"])
+                self.report.result(self.name, message["name"], message["passed"], message["seconds"],
+                                   message["reason"])
+            elif message["kind"] == "figure":
+                self.report.figure(self.name, message["text"])
+                self.report.line(f"      figure: {message['text']}")
+            else:
+                for text in message["text"].rstrip().splitlines():
+                    self.report.line(f"  [{self.name}] {text}")
+
+    def running(self):
+        return self.process.poll() is None or self.reader.is_alive()
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=15)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+        self.reader.join(5)
+
+    def errors_tail(self, lines=20):
+        try:
+            with open(self.errors_path, errors="replace") as f:
+                return "".join(f.readlines()[-lines:])
+        except OSError:
+            return ""
+
+    def unreported(self):
+        return [name for name in self.expected if name not in self.reported]
+
+
+def find_program(build_dir):
+    for candidate in ("kelvane", "bin/kelvane", "src/app/kelvane", "src/platform/gtk/kelvane"):
+        path = os.path.join(build_dir, candidate)
+        if os.path.isfile(path) and os.access(path, os.X_OK):
+            return path
+    for folder, _, files in os.walk(build_dir):
+        if "kelvane" in files and os.access(os.path.join(folder, "kelvane"), os.X_OK):
+            return os.path.join(folder, "kelvane")
+    return None
+
+
+def parse_args():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("build_dir", help="the Linux build tree")
+    parser.add_argument("--program", help="the kelvane program (found in the build tree if not given)")
+    parser.add_argument("--shots", help="folder for the screenshots (BUILD_DIR/e2e-shots if not given)")
+    parser.add_argument("--lanes", default=",".join(scenarios.LANES), help="lanes to run, comma-separated")
+    parser.add_argument("--cards", choices=("auto", "loop", "fuse"), default="auto",
+                        help="ext2 images on loop devices, or FAT images through fusefat")
+    parser.add_argument("--deadline", type=float, default=420,
+                        help="seconds after which the run stops and fails (keep it below ctest's timeout)")
+    args = parser.parse_args()
+    args.build_dir = os.path.abspath(args.build_dir)
+    args.program = os.path.abspath(args.program) if args.program else find_program(args.build_dir)
+    args.shots = os.path.abspath(args.shots or os.path.join(args.build_dir, "e2e-shots"))
+    return args
+
+
+def on_signal(number, _frame):
+    raise KeyboardInterrupt(f"signal {number}")
+
+
+def main():
+    args = parse_args()
+    for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+        signal.signal(number, on_signal)
+    started = time.monotonic()
+    report = Report()
+    if args.program is None:
+        print(f"FAIL  no kelvane program in {args.build_dir}: build the target kelvane first")
+        print("0 passed, 1 failed")
+        return 1
+    if os.geteuid() != 0:
+        print("SKIPPED: the suite mounts card images and must run as root")
+        return 77
+    if args.cards == "auto":
+        args.cards = "loop" if desks.loop_devices_work() else "fuse"
+    desks.clean_stale_runs()
+    run_folder = desks.new_run_folder()
+    lanes = []
+    print(f"kelvane: {args.program}; cards: {args.cards}; screenshots: {args.shots}", flush=True)
+    interrupted = False
+    try:
+        for name in args.lanes.split(","):
+            lanes.append(LaneProcess(name, run_folder, args, report))
+        while any(lane.running() for lane in lanes):
+            if time.monotonic() - started > args.deadline:
+                report.result("suite", f"finish within {args.deadline:.0f} s", False,
+                              time.monotonic() - started, "deadline reached; stopping")
+                break
+            time.sleep(0.2)
+    except KeyboardInterrupt:
+        interrupted = True
+        report.line("  interrupted: cleaning up")
+    finally:
+        for lane in lanes:
+            lane.stop()
+            if lane.unreported() and not interrupted:
+                report.line(f"  [{lane.name}] the lane ended with exit status {lane.process.returncode}; "
+                            f"its last diagnostics:\n{lane.errors_tail()}")
+        desks.stop_marked(run_folder, spare=(os.getpid(),))
+        shutil.rmtree(run_folder, ignore_errors=True)
+
+    for lane in lanes:
+        for name in lane.unreported():
+            report.result(lane.name, name, False, 0.0,
+                          "interrupted" if interrupted else f"not reported (the lane ended with exit status "
+                                                            f"{lane.process.returncode})")
+    report.closed = True
+    print()
+    print("Figures:")
+    for figure in report.figures:
+        print(f"  {figure}")
+    print(f"  total suite time: {time.monotonic() - started:.1f} s")
+    passed, failed = report.counts()
+    print(f"{passed} passed, {failed} failed")
+    if interrupted:
+        return 130
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,515 @@
+"""The scenarios: what a user does with kelvane and what the user must see.
+
+Two lanes run side by side, each with its own program, desk and cards. "camera" takes the
+program through a countdown that ends in the success message, "cards" through the kinds of
+cards and a countdown that ends in the timeout message. Between them they see both sides of
+the 45-second rule.
+"""
+
+import datetime
+import os
+import time
+
+import expect as x
+from checks import Failed, scenario
+
+MiB = 1 << 20
+GiB = 1 << 30
+TIMESET = "TIMESET.TXT"
+
+
+# ---------------------------------------------------------------- what a state looks like
+
+def presentation_problems(view, state):
+    """Differences between the window and the look of a workflow state."""
+    want = x.STATES[state]
+    problems = []
+    for button, enabled in ((x.WRITE, want["write"]), (x.RESTART, want["restart"])):
+        if view.buttons.get(button) != enabled:
+            shown = {True: "enabled", False: "disabled", None: "missing"}[view.buttons.get(button)]
+            problems.append(f"{button!r} {shown}")
+    bold = set()
+    for number in range(1, 6):
+        line = view.step(number)
+        if line is None:
+            problems.append(f"no single step line {number}")
+        elif line.bold:
+            bold.add(number)
+    if view.seconds is None:
+        problems.append("no single seconds line")
+    elif view.seconds.bold:
+        bold.add("seconds")
+    if view.rows and all(row.bold for row in view.rows):
+        bold.add("rows")
+    if bold != want["bold"]:
+        problems.append(f"bold: {_names(bold)}, expected {_names(want['bold'])}")
+    box = view.countdown
+    if want["box"] is None and box is not None:
+        problems.append(f"the countdown box shows {box.text!r}")
+    if want["box"] is not None:
+        if box is None:
+            problems.append("the countdown box is not showing" +
+                            ("" if view.countdown_found else " (no accessible named 'Countdown')"))
+        else:
+            beside = beside_step(view, box)
+            if beside != want["box"]:
+                problems.append(f"the countdown box stands beside step {beside}, expected step {want['box']}")
+    return problems
+
+
+def beside_step(view, box):
+    """The step line whose middle is nearest the box's middle."""
+    lines = {n: view.step(n) for n in range(1, 6) if view.step(n) is not None}
+    if view.seconds is not None:
+        lines["seconds line"] = view.seconds
+    return min(lines, key=lambda n: abs(lines[n].middle - box.middle)) if lines else None
+
+
+def _names(bold):
+    return sorted(str(b) if isinstance(b, int) else b for b in bold) or "nothing"
+
+
+def wait_state(lane, state, seconds=4.0):
+    view = lane.wait_view(lambda v: not presentation_problems(v, state), seconds)
+    return view, presentation_problems(view, state)
+
+
+# ---------------------------------------------------------------- shared steps
+
+def wait_for_second(first, last):
+    """Waits until the local clock's second lies between first and last."""
+    while not first <= x.local(time.time()).second <= last:
+        time.sleep(0.1)
+
+
+def readable(card):
+    """Whether GIO can tell the card's size and free space: on a full FAT card through fusefat
+    it cannot, once a write has failed there."""
+    from gi.repository import Gio, GLib
+    try:
+        info = Gio.File.new_for_path(card.root).query_filesystem_info("filesystem::size,filesystem::free", None)
+    except GLib.Error:
+        return False
+    return info.has_attribute("filesystem::size") and info.has_attribute("filesystem::free")
+
+
+def row_index(view, card):
+    found = [i for i, text in enumerate(view.row_texts) if text.startswith(card.mount_point + " ")]
+    return found[0] if len(found) == 1 else None
+
+
+def insert_and_wait(lane, check, *cards):
+    """Inserts the cards one after the other; returns the rows once the last one is listed."""
+    for card in cards:
+        lane.desk.insert(card)
+    last = cards[-1]
+    view = lane.wait_view(lambda v: row_index(v, last) is not None)
+    check.require(f"{last.mount_point} listed", row_index(view, last) is not None, repr(view.row_texts))
+    return view
+
+
+def select(lane, check, card):
+    view = lane.window.view()
+    index = row_index(view, card)
+    check.require(f"{card.mount_point} listed", index is not None, repr(view.row_texts))
+    lane.window.click_row(index)
+    view, problems = wait_state(lane, "DriveSelected")
+    check.equal("selected rows after the click", view.selected_rows, [index])
+    check.extend("after selecting the card", problems)
+    return view
+
+
+def write(lane, check, act):
+    """Writes through act (a click or a key) and waits for the countdown or a message."""
+    before = time.time()
+    act()
+    deadline = time.monotonic() + 6
+    while time.monotonic() < deadline:
+        dialogs = lane.window.dialogs()
+        view = lane.window.view()
+        if dialogs:
+            return {"before": before, "after": time.time(), "dialog": dialogs[0], "view": view}
+        if view.countdown is not None and view.countdown.text.isdigit():
+            return {"before": before, "after": time.time(), "dialog": None, "view": view,
+                    "value": int(view.countdown.text)}
+        time.sleep(0.05)
+    check.require("a countdown or a message after writing", False, "neither within 6 s")
+
+
+def check_file(check, card, info):
+    """TIMESET.TXT holds the 19 bytes of the minute computed at the write; returns that minute."""
+    path = card.file(TIMESET)
+    check.require("TIMESET.TXT exists", os.path.exists(path))
+    with open(path, "rb") as f:
+        content = f.read()
+    lines = {x.file_line(t).encode(): t for t in x.targets_between(info["before"], info["after"])}
+    check.require("TIMESET.TXT holds the minute computed from the clock at the write", content in lines,
+                  f"holds {content!r}; expected {' or '.join(repr(k) for k in lines)} for a write between "
+                  f"{x.local(info['before']).time()} and {x.local(info['after']).time()}")
+    return lines[content]
+
+
+def check_countdown_start(check, info, target):
+    value = info["value"]
+    low, high = x.countdown_range(target, info["before"], info["after"])
+    check.true("the box's first number is the seconds to the minute's start less one",
+               low - 1 <= value <= high, f"shows {value}, expected {low}..{high} for {x.file_line(target)}")
+    seconds = info["view"].seconds
+    check.true("the seconds line follows the box", seconds is not None and
+               seconds.text in (x.seconds_label(value), x.seconds_label(value + 1)),
+               f"{seconds.text if seconds else None!r} beside {value}")
+
+
+def read_box(lane):
+    """The countdown box's text, with the times just before and just after the reading."""
+    before = time.time()
+    view = lane.window.view()
+    return before, time.time(), (view.countdown.text if view.countdown else None)
+
+
+def check_counting(lane, check, target, what):
+    """The box counts down and follows the clock: it shows the seconds left until one second
+    before the minute's start, rounded down in its first second and up once it ticks on the
+    clock's whole seconds."""
+    readings = []
+    for _ in range(3):
+        readings.append(read_box(lane))
+        time.sleep(1.1)
+    shown = [text for _, _, text in readings]
+    if not check.true(f"{what}: the box shows numbers", all(t is not None and t.isdigit() for t in shown),
+                      repr(shown)):
+        return
+    numbers = [int(t) for t in shown]
+    check.true(f"{what}: the box counts down", numbers[0] > numbers[-1], repr(numbers))
+    for (start, end, _), number in zip(readings, numbers):
+        # Seconds left until one second before the minute's start; a tick may come a little late.
+        left_at_start, left_at_end = target.timestamp() - 1 - start, target.timestamp() - 1 - end
+        check.true(f"{what}: the box follows the clock", left_at_end - 1.2 <= number <= left_at_start + 1.3,
+                   f"shows {number} {target.timestamp() - end:.2f} s before {x.file_line(target)}")
+
+
+def wait_zero_and_message(lane, check, target, name):
+    """Waits for 0 and the closing message; checks that 0 shows in the last second before the
+    minute's start, when the user switches the camera on, and that the message comes at that
+    start. Returns the message."""
+    minute = target.timestamp()
+    last_other = None  # when the last reading that did not show 0 began
+    zero_seen = None   # when the first reading that showed 0 ended
+    while zero_seen is None and time.time() < minute + 1:
+        start, end, text = read_box(lane)
+        if text == "0":
+            zero_seen = end
+        else:
+            last_other = start
+        time.sleep(0.02 if minute - time.time() < 2.5 else 0.5)
+    # Only the top-level windows from here on: a short reading, so the message is seen soon.
+    last_without, dialogs = time.time(), []
+    while time.time() < minute + 5:
+        checked = time.time()
+        dialogs = lane.window.dialogs()
+        if dialogs:
+            break
+        last_without = checked
+        time.sleep(0.02)
+    message_seen = time.time()
+    check.true("the box showed 0", zero_seen is not None)
+    if zero_seen is not None and last_other is not None:
+        check.true("0 shows in the last second before the minute's start",
+                   zero_seen >= minute - 1.3 and last_other <= minute - 0.5,
+                   f"0 came between {last_other - minute:+.2f} s and {zero_seen - minute:+.2f} s from the start")
+    check.require("a message at the end of the countdown", dialogs, f"none by {x.file_line(target)} + 5 s")
+    check.equal("number of messages", len(dialogs), 1)
+    check.true("the message comes at the minute's start", last_without <= minute + 1.5 and message_seen >= minute - 0.5,
+               f"between {last_without - minute:+.2f} s and {message_seen - minute:+.2f} s from it")
+    text = f"countdown '{name}' to {x.file_line(target)}:"
+    if zero_seen is not None and last_other is not None:
+        text += f" 0 came between {last_other - minute:+.3f} s and {zero_seen - minute:+.3f} s from the minute's start,"
+    text += f" the message between {last_without - minute:+.3f} s and {message_seen - minute:+.3f} s"
+    lane.figure(text)
+    return dialogs[0]
+
+
+def check_message(check, dialog, text, what):
+    check.equal(f"{what} title", dialog.title, x.MESSAGE_TITLE)
+    check.equal(f"{what} text", "\n".join(dialog.texts), text)
+    check.equal(f"{what} buttons", sorted(dialog.buttons), ["OK"])
+
+
+def close_message(lane, check, dialog, what):
+    dialog.press("OK")
+    check.true(f"{what} closes with OK", lane.wait_until(lambda: not lane.window.dialogs(), 3))
+
+
+def check_restarted(lane, check, state):
+    """After a countdown the window is back at its start, the list read anew; returns the view."""
+    view, problems = wait_state(lane, state)
+    check.extend(f"after the countdown ({state})", problems)
+    check.equal("seconds line after the countdown", view.seconds and view.seconds.text,
+                x.seconds_label(x.RESTING_SECONDS))
+    return view
+
+
+# ---------------------------------------------------------------- lane "camera"
+
+@scenario("No card: the hint row, the window's texts, only Exit to press")
+def no_card(lane, check):
+    lane.start_program()
+    view = lane.wait_view(lambda v: v.row_texts == [x.HINT_ROW])
+    check.equal("window title", view.title, x.TITLE)
+    check.equal("rows", view.row_texts, [x.HINT_ROW])
+    check.equal("list", view.lists, [x.LIST_NAME])
+    check.equal("selected rows", view.selected_rows, [])
+    texts = [line.text for line in view.lines]
+    check.true("the header line with the version", any(t.strip() == x.HEADER for t in texts), repr(texts))
+    check.true("the introduction", x.INTRODUCTION in texts, repr(texts))
+    for number, text in x.STEPS.items():
+        line = view.step(number)
+        check.equal(f"step line {number}", line and line.text, text)
+    check.equal("seconds line", view.seconds and view.seconds.text, x.seconds_label(x.RESTING_SECONDS))
+    check.equal("buttons", {name: view.buttons.get(name) for name in (x.RESTART, x.WRITE, x.EXIT)},
+                {x.RESTART: False, x.WRITE: False, x.EXIT: True})
+    check.extend("look (no card)", presentation_problems(view, "NoCamera"))
+    lane.screenshot("1-no-card")
+
+
+@scenario("About from the menu: \"Kelvane, Version: 1.0.0.1\"")
+def about(lane, check):
+    lane.window.open_menu_item(x.MENU, x.ABOUT_ITEM)
+    found = lane.wait_until(lambda: lane.window.dialogs(x.ABOUT_TITLE), 4)
+    check.require("the About window opens", found, repr(lane.window.toplevel_names()))
+    check.true("the About window names the program and its version", x.ABOUT_NAME_LINE in found[0].texts,
+               repr(found[0].texts))
+    lane.screenshot("2-about")
+    closer = next((name for name in ("OK", "Close") if name in found[0].buttons), None)
+    check.require("the About window has an OK or Close button", closer, repr(sorted(found[0].buttons)))
+    found[0].press(closer)
+    check.true("the About window closes", lane.wait_until(lambda: not lane.window.dialogs(x.ABOUT_TITLE), 3))
+
+
+@scenario("Card arrives: its row with mount point, label, size and free space")
+def card_arrives(lane, check):
+    card = lane.desk.make_card("CARD", 64 * MiB)
+    lane.desk.insert(card)
+    expected = [x.drive_row(card.mount_point, card.label, card.root)]
+    view = lane.wait_view(lambda v: v.row_texts == expected)
+    check.equal("rows", view.row_texts, expected)
+    check.equal("selected rows", view.selected_rows, [])
+    view, problems = wait_state(lane, "SelectDrive")
+    check.extend("look (card listed)", problems)
+    lane.memory["card"] = card
+    lane.screenshot("3-card-listed")
+
+
+@scenario("Card selected: step 2 bold, Write and Restart enabled")
+def card_selected(lane, check):
+    card = lane.memory.get("card")
+    check.require("a card from the scenario before", card)
+    select(lane, check, card)
+    lane.screenshot("4-card-selected")
+
+
+@scenario("Write before second 45: TIMESET.TXT holds the next minute; step 3 bold, the box beside it "
+          "counts down")
+def write_next_minute(lane, check):
+    card = lane.memory.get("card")
+    check.require("a card from the scenario before", card)
+    view = lane.window.view()
+    check.require("the card is selected", view.buttons.get(x.WRITE), "Write is disabled")
+    wait_for_second(1, 40)
+    info = write(lane, check, lambda: lane.window.click(x.WRITE))
+    check.require("no message", info["dialog"] is None, info["dialog"] and info["dialog"].texts)
+    target = check_file(check, card, info)
+    clicked = x.local(info["before"])
+    check.equal("the minute written", target, clicked.replace(second=0, microsecond=0) + datetime.timedelta(minutes=1))
+    check_countdown_start(check, info, target)
+    view, problems = wait_state(lane, "Countdown")
+    check.extend("look (countdown)", problems)
+    lane.screenshot("5-countdown")
+    check_counting(lane, check, target, "countdown")
+    lane.memory["target"] = target
+
+
+@scenario("Card unmounted during the countdown: step 4 bold, the box beside it")
+def card_unmounted(lane, check):
+    card, target = lane.memory.get("card"), lane.memory.get("target")
+    check.require("a countdown from the scenario before", target)
+    lane.desk.eject(card)
+    view, problems = wait_state(lane, "Disconnected")
+    check.extend("look (disconnected)", problems)
+    check.equal("rows", view.row_texts, [])
+    lane.screenshot("6-disconnected")
+    check_counting(lane, check, target, "after the card left")
+
+
+@scenario("Countdown reaches 0 with the card gone: the success message")
+def success_message(lane, check):
+    target = lane.memory.get("target")
+    check.require("a countdown from the scenarios before", target)
+    dialog = wait_zero_and_message(lane, check, target, "card gone")
+    check_message(check, dialog, x.SUCCESS_MESSAGE, "success message")
+    lane.screenshot("7-success-message")
+    view = check_restarted(lane, check, "NoCamera")
+    check.equal("rows after the countdown", view.row_texts, [x.HINT_ROW])
+    close_message(lane, check, dialog, "success message")
+
+
+@scenario("Escape closes the window")
+def escape_closes(lane, check):
+    lane.memory["exit_expected"] = True
+    lane.window.key("Escape")
+    check.require("the program ends", lane.wait_exit(5))
+    check.equal("exit status", lane.process.returncode, 0)
+
+
+# ---------------------------------------------------------------- lane "cards"
+
+@scenario("Card over 32 GiB (33 GiB): not listed")
+def card_too_large(lane, check):
+    lane.start_program()
+    lane.wait_view(lambda v: v.row_texts == [x.HINT_ROW])
+    huge = lane.desk.make_card("HUGE", 33 * GiB)
+    small = lane.desk.make_card("SD_B", 48 * MiB)
+    # Arrivals are handled in order: once the second card is listed, the first was looked at.
+    view = insert_and_wait(lane, check, huge, small)
+    fs = os.statvfs(huge.root)
+    check.require("the large card holds over 32 GiB", fs.f_blocks * fs.f_frsize > 32 * GiB)
+    check.equal("rows", view.row_texts, [x.drive_row(small.mount_point, small.label, small.root)])
+    lane.memory["cards"] = [small]
+
+
+@scenario("Two cards: listed in mount-point order")
+def two_cards(lane, check):
+    check.require("a card from the scenario before", lane.memory.get("cards"))
+    first = lane.desk.make_card("SD_A", 16 * MiB)
+    view = insert_and_wait(lane, check, first)
+    cards = [first] + lane.memory["cards"]
+    check.equal("rows", view.row_texts, [x.drive_row(c.mount_point, c.label, c.root) for c in cards])
+    check.extend("look (cards listed)", presentation_problems(view, "SelectDrive"))
+    lane.memory["cards"] = cards
+    lane.screenshot("1-two-cards")
+
+
+@scenario("Card arrives while another is selected: the list is read anew, nothing selected")
+def arrival_while_selected(lane, check):
+    cards = lane.memory.get("cards")
+    check.require("cards from the scenarios before", cards)
+    select(lane, check, cards[-1])
+    # It sorts first, so that a row kept selected by its place would now be another card.
+    locked = lane.desk.make_card("LOCKED", 8 * MiB, read_only=True)
+    view = insert_and_wait(lane, check, locked)
+    view, problems = wait_state(lane, "SelectDrive")
+    check.equal("selected rows", [view.row_texts[i].split(" ")[0] for i in view.selected_rows], [])
+    check.extend("look (a card arrived)", problems)
+    lane.memory["locked"] = locked
+
+
+@scenario("Read-only card: the create message, no file; after OK the countdown runs")
+def read_only_card(lane, check):
+    locked = lane.memory.get("locked")
+    check.require("the read-only card from the scenario before", locked)
+    select(lane, check, locked)
+    info = write(lane, check, lambda: lane.window.click(x.WRITE))
+    check.require("a message", info["dialog"] is not None, f"the box shows {info.get('value')}")
+    check_message(check, info["dialog"], x.CREATE_MESSAGE, "create message")
+    check.true("no TIMESET.TXT on the card", not os.path.exists(locked.file(TIMESET)))
+    lane.screenshot("2-read-only-message")
+    close_message(lane, check, info["dialog"], "create message")
+    view, problems = wait_state(lane, "Countdown")
+    check.extend("look after the message (countdown)", problems)
+    lane.window.click(x.RESTART)
+    view, problems = wait_state(lane, "SelectDrive")
+    check.extend("look after Restart", problems)
+
+
+@scenario("Full card: the write message")
+def full_card(lane, check):
+    full = lane.desk.make_card("FULL", 8 * MiB)
+    insert_and_wait(lane, check, full)
+    lane.desk.fill(full)
+    check.require("the card is full", os.statvfs(full.root).f_bavail == 0)
+    select(lane, check, full)
+    info = write(lane, check, lambda: lane.window.click(x.WRITE))
+    check.require("a message", info["dialog"] is not None, f"the box shows {info.get('value')}")
+    check_message(check, info["dialog"], x.WRITE_MESSAGE, "write message")
+    path = full.file(TIMESET)
+    check.true("TIMESET.TXT does not hold a whole line", not os.path.exists(path) or os.path.getsize(path) < 19)
+    lane.screenshot("3-full-message")
+    close_message(lane, check, info["dialog"], "write message")
+    lane.window.click(x.RESTART)
+    view, problems = wait_state(lane, "SelectDrive")
+    check.extend("look after Restart", problems)
+
+
+@scenario("Enter with no card selected: nothing happens")
+def enter_disabled(lane, check):
+    cards = lane.memory.get("cards")
+    check.require("cards from the scenarios before", cards)
+    view, problems = wait_state(lane, "SelectDrive")
+    check.require("no card selected, Write disabled", not problems, "; ".join(problems))
+    lane.window.key("Return")
+    time.sleep(1.5)
+    check.true("the program still runs", lane.process.poll() is None)
+    if lane.process.poll() is not None:
+        raise Failed()
+    view = lane.window.view()
+    check.true("no countdown", view.countdown is None, view.countdown and view.countdown.text)
+    check.equal("messages", [d.texts for d in lane.window.dialogs()], [])
+    for card in cards:
+        check.true(f"no TIMESET.TXT on {card.label}", not os.path.exists(card.file(TIMESET)))
+    check.extend("look", presentation_problems(view, "SelectDrive"))
+
+
+@scenario("Enter from second 45 on: TIMESET.TXT holds the minute after next; the box starts at 59 to 74")
+def enter_writes(lane, check):
+    cards = lane.memory.get("cards")
+    check.require("cards from the scenarios before", cards)
+    card = cards[0]
+    select(lane, check, card)
+    wait_for_second(46, 57)
+    info = write(lane, check, lambda: lane.window.key("Return"))
+    check.require("no message", info["dialog"] is None, info["dialog"] and info["dialog"].texts)
+    target = check_file(check, card, info)
+    pressed = x.local(info["before"])
+    check.equal("the minute written", target, pressed.replace(second=0, microsecond=0) + datetime.timedelta(minutes=2))
+    check.true("the box starts between 59 and 74", 59 <= info["value"] <= 74, info["value"])
+    check_countdown_start(check, info, target)
+    view, problems = wait_state(lane, "Countdown")
+    check.extend("look (countdown)", problems)
+    lane.screenshot("4-countdown")
+    lane.memory["target"] = target
+    lane.memory["written"] = (card, os.stat(card.file(TIMESET)).st_mtime_ns)
+
+
+@scenario("Enter during the countdown: nothing happens")
+def enter_during_countdown(lane, check):
+    written = lane.memory.get("written")
+    check.require("a countdown from the scenario before", written)
+    card, modified = written
+    lane.window.key("Return")
+    # The same countdown goes on: it still follows the minute written before.
+    check_counting(lane, check, lane.memory["target"], "after Enter")
+    view = lane.window.view()
+    check.equal("TIMESET.TXT's time of change", os.stat(card.file(TIMESET)).st_mtime_ns, modified)
+    check.equal("messages", [d.texts for d in lane.window.dialogs()], [])
+    check.extend("look (countdown)", presentation_problems(view, "Countdown"))
+
+
+@scenario("Countdown reaches 0 with the card still in: the timeout message")
+def timeout_message(lane, check):
+    target = lane.memory.get("target")
+    check.require("a countdown from the scenario before", target)
+    dialog = wait_zero_and_message(lane, check, target, "card left in")
+    check_message(check, dialog, x.TIMEOUT_MESSAGE, "timeout message")
+    lane.screenshot("5-timeout-message")
+    view = check_restarted(lane, check, "SelectDrive")
+    listed = sorted(c.mount_point for c in lane.desk.cards if c.inserted and c.size <= 32 * GiB and readable(c))
+    check.equal("rows after the countdown", [r.split(" ")[0] for r in view.row_texts], listed)
+    close_message(lane, check, dialog, "timeout message")
+
+
+LANES = {
+    "camera": [no_card, about, card_arrives, card_selected, write_next_minute, card_unmounted,
+               success_message, escape_closes],
+    "cards": [card_too_large, two_cards, arrival_while_selected, read_only_card, full_card, enter_disabled,
+              enter_writes, enter_during_countdown, timeout_message],
+}
