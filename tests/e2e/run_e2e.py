@@ -3,7 +3,8 @@ the figures, and finally "N passed, M failed".
 
 Two lanes run side by side, each with its own X server, Wine prefix and cards, so that
 they cannot disturb each other: lane "camera" takes the program through its countdowns,
-lane "cards" through the kinds of cards. --only smoke runs the smoke scenario alone.
+lane "cards" through the kinds of cards. --only smoke runs the smoke scenario alone;
+--only countdown_phase runs countdowns to 0 one after the other and measures them.
 """
 
 import argparse
@@ -81,7 +82,8 @@ def parse_args():
     parser.add_argument("--drive-tool", required=True, help="e2e_drive.exe of the same bitness")
     parser.add_argument("--probe-dll", required=True, help="e2e_probe.dll of the same bitness")
     parser.add_argument("--shots", help="folder for the screenshots")
-    parser.add_argument("--only", choices=("smoke",), help="run only the smoke scenario")
+    parser.add_argument("--only", choices=("smoke", "countdown_phase"),
+                        help="run only the smoke scenario, or only the measured countdowns")
     parser.add_argument("--deadline", type=float, default=14 * 60,
                         help="seconds after which the run stops and fails (keep it below ctest's timeout)")
     return parser.parse_args()
@@ -112,6 +114,8 @@ def main():
     report = Report()
     if args.only == "smoke":
         lanes = [LaneRun("smoke", [scenarios.smoke], args, paths, report)]
+    elif args.only == "countdown_phase":
+        lanes = [LaneRun("phase", [scenarios.countdown_phase], args, paths, report)]
     else:
         lanes = [LaneRun("camera", [scenarios.smoke, scenarios.camera_flow], args, paths, report),
                  LaneRun("cards", [scenarios.cards], args, paths, report)]
@@ -155,6 +159,8 @@ def main():
     print("Figures:")
     for figure in report.figures:
         print(f"  {figure}")
+    if args.only != "smoke":
+        print(f"  {report.countdown_phase_line()}")
     for lane in lanes:
         times = [r[3] for r in report.results if r[0] == lane.lane_name]
         print(f"  lane {lane.lane_name}: {sum(times):.1f} s in scenarios")
