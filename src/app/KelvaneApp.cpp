@@ -23,7 +23,10 @@ CKelvaneApp::CKelvaneApp() { m_dwRestartManagerSupportFlags = kRestartSupport; }
 BOOL CKelvaneApp::InitInstance() {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
     ::InitCommonControlsEx(&controls);
-    win32::RegisterLinkControl(Instance());
+    // Without its link class the About box cannot open; the main dialog works all the same.
+    if (!win32::RegisterLinkControl(Instance())) {
+        ::MessageBoxW(nullptr, L"The About box will not be available.", Title().c_str(), MB_OK | MB_ICONEXCLAMATION);
+    }
 
     win32::SystemClock clock;
     win32::SystemCalendar calendar;

@@ -8,6 +8,7 @@ constexpr std::uint16_t kThresholdSecond = 45;
 constexpr FileTicks kShortStep = 600'000'000;    // 60 s
 constexpr FileTicks kLongStep = 1'200'000'000;   // 120 s
 constexpr FileTicks kTicksPerSecond = 10'000'000;
+constexpr FileTicks kTicksPerMillisecond = 10'000;
 constexpr std::uint64_t kLongestCountdown = 120;
 
 // Decimal digits of `value`, padded with leading zeros to `width`.
@@ -48,10 +49,20 @@ ClockTarget ComputeClockTarget(const CalendarTime& localTime, const CalendarConv
     result.nCountdown = wholeSeconds >= 1 && wholeSeconds <= kLongestCountdown
                             ? static_cast<std::int32_t>(wholeSeconds) - 1
                             : kDefaultCountdown;
+    result.nDeadline = *target - kTicksPerSecond;
     result.strLine = Padded(minuteStart.wYear, 4) + L'-' + Padded(minuteStart.wMonth, 2) + L'-' +
                      Padded(minuteStart.wDay, 2) + L' ' + Padded(minuteStart.wHour, 2) + L':' +
                      Padded(minuteStart.wMinute, 2) + L':' + Padded(minuteStart.wSecond, 2);
     return result;
+}
+
+std::optional<std::int64_t> MillisecondsUntil(FileTicks deadline, const CalendarTime& now,
+                                              const CalendarConverter& calendar) {
+    const auto ticks = calendar.SystemTimeToFileTime(now);
+    if (!ticks) return std::nullopt;
+    // Both lie below 2^63, so the difference fits.
+    const auto difference = static_cast<std::int64_t>(deadline) - static_cast<std::int64_t>(*ticks);
+    return difference / static_cast<std::int64_t>(kTicksPerMillisecond);
 }
 
 std::wstring ClockFailureMessage(ClockStatus status) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dialog/DialogBase.h"
+#include "framework/DialogEx.h"
 #include "platform/ControlMember.h"
 #include "platform/ProgramResources.h"
 

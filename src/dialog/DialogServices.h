@@ -1,9 +1,9 @@
 #pragma once
 
-#include "clockfile/CalendarConverter.h"
-#include "clockfile/FileOutput.h"
-#include "clockfile/LocalClock.h"
-#include "drives/DriveQueries.h"
+#include "platform/CalendarConverter.h"
+#include "platform/FileOutput.h"
+#include "platform/LocalClock.h"
+#include "platform/DriveQueries.h"
 #include "platform/FontFactory.h"
 #include "platform/MessageBoxPort.h"
 #include "platform/ProgramResources.h"

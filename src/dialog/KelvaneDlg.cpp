@@ -1,6 +1,7 @@
 #include "dialog/KelvaneDlg.h"
 
 #include "dialog/AboutDlg.h"
+#include "dialog/MinimisedIcon.h"
 #include "dialog/VersionText.h"
 #include "res/resource.h"
 
@@ -74,6 +75,7 @@ bool CKelvaneDlg::OnInitDialog() {
     return true;
 }
 
+// The low four bits of a system command are the system's own.
 void CKelvaneDlg::OnSysCommand(std::uint32_t command) {
     if ((command & 0xFFF0) == IDM_ABOUTBOX) {
         CAboutDlg about(m_services.resources);
@@ -82,5 +84,16 @@ void CKelvaneDlg::OnSysCommand(std::uint32_t command) {
         Window().Default();
     }
 }
+
+void CKelvaneDlg::OnPaint() {
+    if (!Window().IsIconic()) {
+        Window().Default();
+        return;
+    }
+    const Rect client = Window().ClientRect();
+    Window().PaintIcon(m_hIcon, MinimisedIconOrigin({client.Width(), client.Height()}, Window().IconSize()));
+}
+
+IconHandle CKelvaneDlg::OnQueryDragIcon() const { return m_hIcon; }
 
 }  // namespace kelvane

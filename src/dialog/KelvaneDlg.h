@@ -1,12 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
-#include "dialog/DialogBase.h"
 #include "dialog/DialogServices.h"
+#include "framework/DialogEx.h"
+#include "platform/CalendarTime.h"
 #include "platform/ControlMember.h"
-#include "platform/OwnedFont.h"
+#include "platform/Font.h"
+#include "workflow/StateRules.h"
 #include "workflow/WorkflowState.h"
 
 namespace kelvane {
@@ -16,45 +19,44 @@ inline constexpr std::uint32_t kDeviceArrival = 0x8000;
 inline constexpr std::uint32_t kDeviceRemoveComplete = 0x8004;
 
 inline constexpr std::uint32_t kCountdownTimerId = 101;
-inline constexpr std::uint32_t kCountdownPeriodMs = 1000;
 
 // The main dialog: it holds all working state of the program and runs the workflow. The window
-// layer forwards messages to its handlers; controls and system services are reached through ports.
+// layer forwards messages to its handlers; each handler asks the plain rules of the workflow,
+// drives and clock-file subsystems and applies their answer to the controls.
 class CKelvaneDlg : public CDialogEx {
 public:
     explicit CKelvaneDlg(const DialogServices& services);
 
-    // Drive list (drives/DriveList.cpp)
+    // Drive list (KelvaneDlgDrives.cpp)
     void RefreshDriveList();
     int OnDeviceChange(std::uint32_t eventType, std::uintptr_t eventData);
 
-    // Workflow states (workflow/StateEvaluation.cpp)
+    // Workflow states and their look (KelvaneDlgWorkflow.cpp)
     void EvaluateState();
     bool IsSelectedDriveListed() const;
-
-    // Step presentation (workflow/StepPresentation.cpp)
     void ApplyStatePresentation();
     void CentreBesideLabel(WindowPort& label, WindowPort& box);
     void OnDriveListNotify(std::intptr_t* result);
 
-    // Time-set file (clockfile/TimeSetFileWriter.cpp)
+    // Time-set file and countdown (KelvaneDlgCountdown.cpp)
     std::int32_t WriteTimeSetFile();
-
-    // Countdown (workflow/Countdown.cpp)
     void OnBnClickedOk();
     void OnTimer(std::uintptr_t timerId);
     void OnBnClickedRestart();
     void UpdateSecondsLabel(std::int32_t seconds);
 
-    // Window (dialog/KelvaneDlg.cpp)
+    // Window (KelvaneDlg.cpp)
     void OnSysCommand(std::uint32_t command);
-    IconHandle OnQueryDragIcon() const { return m_hIcon; }
+    void OnPaint();
+    IconHandle OnQueryDragIcon() const;
 
 protected:
     void DoDataExchange(DataExchange& dx) override;
     bool OnInitDialog() override;
 
 private:
+    DriveListSnapshot ListSnapshot() const;
+
     DialogServices m_services;
 
 public:
@@ -68,6 +70,7 @@ public:
     std::int32_t m_nCountdownSeconds = 0;
     std::int32_t m_nRemaining = 0;
     std::uint32_t m_nTimerId = 0;
+    std::optional<FileTicks> m_nDeadline;  // when the box shows 0; none when the clock target failed
     std::wstring m_strSecondsTemplate;
     IconHandle m_hIcon = IconHandle::None;
 

@@ -1,15 +1,12 @@
 #pragma once
 
+#include "platform/Geometry.h"
+
 namespace kelvane {
 
-struct IconOrigin {
-    int x;
-    int y;
-};
-
 // Where a minimised window draws its icon: centred, each division truncating toward zero.
-inline IconOrigin MinimisedIconOrigin(int clientWidth, int clientHeight, int iconWidth, int iconHeight) {
-    return {(clientWidth - iconWidth + 1) / 2, (clientHeight - iconHeight + 1) / 2};
+inline Point MinimisedIconOrigin(Size client, Size icon) {
+    return {(client.width - icon.width + 1) / 2, (client.height - icon.height + 1) / 2};
 }
 
 }  // namespace kelvane

@@ -1,5 +1,7 @@
 #include "dialog/VersionText.h"
 
+#include "shared/Placeholder.h"
+
 namespace kelvane {
 
 std::wstring FormatVersionText(const VersionParts& parts) {
@@ -14,13 +16,7 @@ std::wstring ReadVersionInfo(ProgramResources& resources) {
 }
 
 std::wstring InsertVersionText(std::wstring controlText, const std::wstring& versionText) {
-    const auto placeholder = controlText.find(L'$');
-    if (placeholder != std::wstring::npos) {
-        controlText.replace(placeholder, 1, versionText);
-    } else {
-        controlText += L' ' + versionText;
-    }
-    return controlText;
+    return FillPlaceholder(std::move(controlText), versionText);
 }
 
 }  // namespace kelvane

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "drives/DriveQueries.h"
+#include "platform/DriveQueries.h"
 
 namespace kelvane {
 

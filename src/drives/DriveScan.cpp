@@ -1,6 +1,7 @@
 #include "drives/DriveScan.h"
 
 #include "drives/DriveDescription.h"
+#include "drives/DriveRow.h"
 
 namespace kelvane {
 
@@ -21,7 +22,7 @@ std::vector<std::wstring> ScanDriveRows(DriveQueries& drives) {
         const std::wstring description = DescribeDrive(drives, root, tooLarge);
         if (description.empty() || tooLarge) continue;
 
-        rows.push_back(letter + L' ' + description);
+        rows.push_back(DriveRowText(letter, description));
     }
     return rows;
 }

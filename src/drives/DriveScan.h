@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "drives/DriveQueries.h"
+#include "platform/DriveQueries.h"
 
 namespace kelvane {
 

@@ -15,6 +15,7 @@ public:
     virtual std::wstring Text() const = 0;
     virtual void SetText(const std::wstring& text) = 0;
     virtual void Enable(bool enable) = 0;
+    virtual bool IsEnabled() const = 0;
     // Hiding keeps the text; showing again brings it back.
     virtual void Show(bool show) = 0;
     virtual FontHandle Font() const = 0;

@@ -34,6 +34,12 @@ public:
     virtual SystemMenuPort* GetSystemMenu() = 0;
     virtual void SetIcon(IconHandle icon, bool big) = 0;
     virtual int VerticalScrollBarWidth() const = 0;
+    virtual bool IsIconic() const = 0;
+    virtual Rect ClientRect() const = 0;
+    // The size of a large icon, as a minimised window draws it.
+    virtual Size IconSize() const = 0;
+    // Paints the minimised window: its icon background, then `icon` at `at` in client coordinates.
+    virtual void PaintIcon(IconHandle icon, Point at) = 0;
     // Runs `dialog` modally, owned by this window; returns when it has closed.
     virtual void DoModal(CDialogEx& dialog) = 0;
 };

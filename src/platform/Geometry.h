@@ -2,6 +2,17 @@
 
 namespace kelvane {
 
+struct Point {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
+struct Size {
+    int width = 0;
+    int height = 0;
+};
+
 // A window rectangle; right and bottom are exclusive, as the system reports them.
 struct Rect {
     int left = 0;

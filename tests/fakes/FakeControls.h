@@ -17,6 +17,7 @@ public:
     std::wstring Text() const override { return text; }
     void SetText(const std::wstring& value) override { text = value; }
     void Enable(bool enable) override { enabled = enable; }
+    bool IsEnabled() const override { return enabled; }
     void Show(bool show) override { visible = show; }
     FontHandle Font() const override { return font; }
     void SetFont(FontHandle value) override { font = value; }

@@ -19,17 +19,22 @@ public:
     explicit FakeDialogWindow(Rect clientOrigin) : origin(clientOrigin) {}
 
     // Timers
+    // A timer started again replaces the running one, as the system does.
     std::uint32_t SetTimer(std::uint32_t id, std::uint32_t periodMs) override {
-        timerStarts.push_back({id, periodMs});
+        ++timerStarts;
         if (refuseTimer) return 0;
         running[id] = periodMs;
         return id;
     }
     void KillTimer(std::uint32_t id) override {
-        timerStops.push_back(id);
+        ++timerStops;
         running.erase(id);
     }
     bool TimerRunning(std::uint32_t id) const { return running.count(id) != 0; }
+    std::optional<std::uint32_t> TimerPeriod(std::uint32_t id) const {
+        const auto it = running.find(id);
+        return it == running.end() ? std::nullopt : std::optional(it->second);
+    }
 
     Rect ScreenToClient(const Rect& r) const override {
         return {r.left - origin.left, r.top - origin.top, r.right - origin.left, r.bottom - origin.top};
@@ -43,6 +48,10 @@ public:
     }
 
     void SetIcon(IconHandle icon, bool big) override { (big ? bigIcon : smallIcon) = icon; }
+    bool IsIconic() const override { return minimised; }
+    Rect ClientRect() const override { return client; }
+    Size IconSize() const override { return {32, 32}; }
+    void PaintIcon(IconHandle icon, Point at) override { paintedIcons.push_back({icon, at}); }
     int VerticalScrollBarWidth() const override { return 17; }
     void DoModal(CDialogEx& dialog) override { modalRuns.push_back(&dialog); if (runModal) runModal(dialog); }
 
@@ -64,9 +73,9 @@ public:
     ListPort& ListControl(int id) override { return dynamic_cast<FakeList&>(*controls.at(id)); }
     FakeControl& At(int id) { return *controls.at(id); }
 
-    struct TimerStart {
-        std::uint32_t id;
-        std::uint32_t periodMs;
+    struct PaintedIcon {
+        IconHandle icon;
+        Point at;
     };
     struct MenuEntry {
         std::uint32_t command;
@@ -76,14 +85,17 @@ public:
     Rect origin;
     std::map<int, std::unique_ptr<FakeControl>> controls;
     std::map<std::uint32_t, std::uint32_t> running;
-    std::vector<TimerStart> timerStarts;
-    std::vector<std::uint32_t> timerStops;
+    int timerStarts = 0;
+    int timerStops = 0;
     bool refuseTimer = false;
     int defaultProcessing = 0;
     bool hasSystemMenu = true;
     std::vector<MenuEntry> systemMenu;
     IconHandle bigIcon = IconHandle::None;
     IconHandle smallIcon = IconHandle::None;
+    bool minimised = false;
+    Rect client{0, 0, 537, 380};
+    std::vector<PaintedIcon> paintedIcons;
     std::vector<CDialogEx*> modalRuns;
     std::function<void(CDialogEx&)> runModal;
 };

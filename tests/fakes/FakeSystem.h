@@ -10,13 +10,19 @@
 
 #include "clockfile/CivilCalendar.h"
 #include "dialog/DialogServices.h"
+#include "tests/unit/clockfile/CalendarTimeTesting.h"
 
 namespace kelvane::testing {
 
+// A wall clock that stands still until a test moves it on.
 class FakeClock : public LocalClock {
 public:
     CalendarTime GetLocalTime() const override { return now; }
-    CalendarTime now{2024, 5, 3, 1, 12, 30, 44, 999};
+    void Advance(std::int64_t milliseconds) {
+        const FileTicks ticks = *CivilCalendar{}.SystemTimeToFileTime(now);
+        now = *CivilCalendar{}.FileTimeToSystemTime(ticks + static_cast<FileTicks>(milliseconds) * 10'000);
+    }
+    CalendarTime now = At(2024, 5, 1, 12, 30, 44, 999);
 };
 
 // The civil calendar, or a converter that fails on demand.
@@ -74,13 +80,14 @@ public:
 };
 
 // Files in memory, by path. Creating can be refused per path; a write can fail after
-// keeping only a prefix of the bytes (a full card).
+// keeping only a prefix of the bytes (a full card); flushing and closing can fail.
 class FakeFiles : public FileOutput {
 public:
     class File : public OutputFile {
     public:
         File(FakeFiles& owner, std::wstring path) : m_owner(owner), m_path(std::move(path)) {}
         bool Write(std::string_view bytes) override {
+            if (m_owner.whileWriting) m_owner.whileWriting();
             std::string& content = m_owner.contents[m_path];
             if (m_owner.writableBytes && bytes.size() > *m_owner.writableBytes) {
                 content += bytes.substr(0, *m_owner.writableBytes);
@@ -89,9 +96,14 @@ public:
             content += bytes;
             return true;
         }
-        void Close() override {
+        bool Flush() override {
+            ++m_owner.flushes;
+            return !m_owner.failFlush;
+        }
+        bool Close() override {
             m_owner.open.erase(m_path);
             ++m_owner.closes;
+            return !m_owner.failClose;
         }
         ~File() override { m_owner.open.erase(m_path); }
 
@@ -108,6 +120,7 @@ public:
         return std::make_unique<File>(*this, path);
     }
     std::string ToThreadCodePage(const std::wstring& text) const override {
+        if (conversion) return *conversion;
         return std::string(text.begin(), text.end());  // the line is plain ASCII
     }
 
@@ -116,6 +129,11 @@ public:
     std::set<std::wstring> open;
     std::optional<std::size_t> writableBytes;
     std::vector<std::wstring> createdPaths;
+    std::optional<std::string> conversion;  // what the code page makes of any text
+    std::function<void()> whileWriting;     // a slow card
+    bool failFlush = false;
+    bool failClose = false;
+    int flushes = 0;
     int closes = 0;
 };
 
@@ -150,7 +168,7 @@ public:
     }
     void Release(FontHandle font) override {
         live.erase(font);
-        ++releases;
+        released.push_back(font);
     }
 
     // The template's font, as the controls receive it from the dialog.
@@ -162,8 +180,8 @@ public:
 
     std::map<FontHandle, LogicalFont> fonts;
     std::set<FontHandle> live;
+    std::vector<FontHandle> released;
     std::uintptr_t next = 0x100;
-    int releases = 0;
     bool refuseCreation = false;
 };
 

@@ -2,9 +2,7 @@
 
 #include <commctrl.h>
 
-#include "dialog/MinimisedIcon.h"
 #include "platform/win32/HandleCast.h"
-#include "platform/win32/PaintContext.h"
 #include "res/resource.h"
 
 namespace kelvane::win32 {
@@ -15,7 +13,8 @@ bool MainDialogWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
             m_dialog.OnSysCommand(static_cast<std::uint32_t>(wParam));
             return true;
         case WM_PAINT:
-            return OnPaint();
+            m_dialog.OnPaint();
+            return true;
         case WM_QUERYDRAGICON:
             result = reinterpret_cast<LRESULT>(ToHicon(m_dialog.OnQueryDragIcon()));
             return true;
@@ -34,18 +33,6 @@ bool MainDialogWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
     }
 }
 
-bool MainDialogWindow::OnPaint() {
-    if (!::IsIconic(Hwnd())) return false;
-    PaintContext paint(Hwnd());
-    ::SendMessageW(Hwnd(), WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(paint.Dc()), 0);
-    RECT client{};
-    ::GetClientRect(Hwnd(), &client);
-    const IconOrigin origin = MinimisedIconOrigin(client.right - client.left, client.bottom - client.top,
-                                                  ::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CYICON));
-    ::DrawIcon(paint.Dc(), origin.x, origin.y, ToHicon(m_dialog.m_hIcon));
-    return true;
-}
-
 bool MainDialogWindow::OnNotify(const NMHDR& header, LRESULT& result) {
     if (header.idFrom != IDC_LIST_DRIVES) return false;
     if (header.code != LVN_ITEMCHANGED && header.code != NM_CLICK) return false;
@@ -59,9 +46,8 @@ bool MainDialogWindow::OnCommand(WORD id, WORD code) {
     if (code != BN_CLICKED) return false;
     switch (id) {
         case IDOK:
-            // Enter reaches the dialog as this command too; it counts only while the button could
-            // be clicked. The button never closes the dialog.
-            if (::IsWindowEnabled(::GetDlgItem(Hwnd(), IDOK))) m_dialog.OnBnClickedOk();
+            // Enter reaches the dialog as this command too. The button never closes the dialog.
+            m_dialog.OnBnClickedOk();
             return true;
         case IDC_BUTTON_RESTART:
             m_dialog.OnBnClickedRestart();

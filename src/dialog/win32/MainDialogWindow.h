@@ -18,7 +18,6 @@ protected:
     void OnCreated() override { m_messages.SetMainWindow(Hwnd()); }
 
 private:
-    bool OnPaint();
     bool OnNotify(const NMHDR& header, LRESULT& result);
     bool OnCommand(WORD id, WORD code);
 

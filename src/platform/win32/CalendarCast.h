@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "clockfile/CalendarTime.h"
+#include "platform/CalendarTime.h"
 
 namespace kelvane::win32 {
 

@@ -2,9 +2,12 @@
 
 #include <shellapi.h>
 
+#include <memory>
 #include <string>
 
-#include "dialog/LinkProperties.h"
+#include "framework/LinkProperties.h"
+#include "platform/win32/PaintContext.h"
+#include "platform/win32/UniqueHandle.h"
 #include "platform/win32/WindowControl.h"
 
 namespace kelvane::win32 {
@@ -16,10 +19,36 @@ constexpr COLORREF kVisitedColour = RGB(128, 0, 128);
 
 struct LinkState {
     LinkProperties properties;
-    HFONT font = nullptr;  // borrowed from the dialog
+    HFONT font = nullptr;   // borrowed from the dialog
+    UniqueFont underlined;  // made from `font` whenever the font is set
     bool visited = false;
     bool pressed = false;
 };
+
+// Selects an object into a device context for one scope and puts the previous one back.
+class SelectedObject {
+public:
+    SelectedObject(HDC dc, HGDIOBJ object) : m_dc(dc), m_previous(::SelectObject(dc, object)) {}
+    SelectedObject(const SelectedObject&) = delete;
+    SelectedObject& operator=(const SelectedObject&) = delete;
+    ~SelectedObject() { ::SelectObject(m_dc, m_previous); }
+
+private:
+    HDC m_dc;
+    HGDIOBJ m_previous;
+};
+
+void SetLinkFont(LinkState& state, HFONT font) {
+    state.font = font;
+    LOGFONTW description{};
+    HFONT base = font ? font : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+    if (::GetObjectW(base, sizeof description, &description) != sizeof description) {
+        state.underlined.Reset();
+        return;
+    }
+    description.lfUnderline = TRUE;
+    state.underlined.Reset(::CreateFontIndirectW(&description));
+}
 
 LinkState* StateOf(HWND window) { return reinterpret_cast<LinkState*>(::GetWindowLongPtrW(window, 0)); }
 
@@ -33,17 +62,12 @@ void Activate(HWND window, LinkState& state) {
 }
 
 void Paint(HWND window, const LinkState& state) {
-    PAINTSTRUCT paint{};
-    HDC dc = ::BeginPaint(window, &paint);
+    PaintContext paint(window);
+    const HDC dc = paint.Dc();
     RECT client{};
     ::GetClientRect(window, &client);
-
-    LOGFONTW lf{};
-    HFONT base = state.font ? state.font : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
-    ::GetObjectW(base, sizeof lf, &lf);
-    lf.lfUnderline = TRUE;
-    HFONT underlined = ::CreateFontIndirectW(&lf);
-    HGDIOBJ previous = ::SelectObject(dc, underlined);
+    const SelectedObject font(dc, state.underlined ? static_cast<HGDIOBJ>(state.underlined.Get())
+                                                   : ::GetStockObject(DEFAULT_GUI_FONT));
 
     // The dialog's background shows through, as for a static text.
     auto brush = reinterpret_cast<HBRUSH>(
@@ -54,27 +78,28 @@ void Paint(HWND window, const LinkState& state) {
 
     const std::wstring text = WindowText(window);
     RECT textRect = client;
-    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textRect, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+    const auto length = static_cast<int>(text.size());
+    ::DrawTextW(dc, text.c_str(), length, &textRect, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
     if (::GetFocus() == window) {
-        ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &textRect,
-                    DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
+        ::DrawTextW(dc, text.c_str(), length, &textRect, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
         ::DrawFocusRect(dc, &textRect);
     }
-    ::SelectObject(dc, previous);
-    ::DeleteObject(underlined);
-    ::EndPaint(window, &paint);
 }
 
-LRESULT CALLBACK LinkProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT HandleLinkMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     LinkState* state = StateOf(window);
     switch (message) {
-        case WM_NCCREATE:
-            ::SetWindowLongPtrW(window, 0, reinterpret_cast<LONG_PTR>(new LinkState));
+        case WM_NCCREATE: {
+            auto created = std::make_unique<LinkState>();
+            SetLinkFont(*created, nullptr);
+            ::SetWindowLongPtrW(window, 0, reinterpret_cast<LONG_PTR>(created.release()));
             break;
-        case WM_NCDESTROY:
-            delete state;
+        }
+        case WM_NCDESTROY: {
+            const std::unique_ptr<LinkState> owned(state);
             ::SetWindowLongPtrW(window, 0, 0);
             break;
+        }
         case kLinkInitialiseMessage:
             if (state && lParam) {
                 state->properties =
@@ -82,7 +107,7 @@ LRESULT CALLBACK LinkProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
             }
             return TRUE;
         case WM_SETFONT:
-            if (state) state->font = reinterpret_cast<HFONT>(wParam);
+            if (state) SetLinkFont(*state, reinterpret_cast<HFONT>(wParam));
             if (LOWORD(lParam)) ::InvalidateRect(window, nullptr, TRUE);
             return 0;
         case WM_GETFONT:
@@ -140,6 +165,14 @@ LRESULT CALLBACK LinkProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
             break;
     }
     return ::DefWindowProcW(window, message, wParam, lParam);
+}
+// No C++ exception may unwind through the system's code; the link simply stays as it was.
+LRESULT CALLBACK LinkProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    try {
+        return HandleLinkMessage(window, message, wParam, lParam);
+    } catch (...) {
+        return message == WM_NCCREATE ? FALSE : 0;
+    }
 }
 }  // namespace
 

@@ -1,25 +1,27 @@
 #include "platform/win32/ModalDialog.h"
 
 #include <algorithm>
-#include <cstring>
+#include <exception>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "framework/DialogInitData.h"
+#include "framework/FailureText.h"
 #include "platform/win32/HandleCast.h"
 #include "platform/win32/ListViewControl.h"
+#include "platform/win32/PaintContext.h"
+#include "platform/win32/SystemResources.h"
 
 namespace kelvane::win32 {
 
 namespace {
-// Dialog initialisation data: records of control id, message and data, ended by a zero id.
 constexpr WORD kDialogInitResourceType = 240;
 
-template <class T>
-T ReadAt(const BYTE* bytes) {
-    T value;
-    std::memcpy(&value, bytes, sizeof value);
-    return value;
+void ShowFailure(HWND owner, const std::wstring& text) {
+    ::MessageBoxW(owner, text.c_str(), ApplicationTitle().c_str(), MB_OK | MB_ICONERROR);
 }
+
 }  // namespace
 
 ModalDialog::ModalDialog(HINSTANCE instance, CDialogEx& dialog) : m_instance(instance), m_dialog(dialog) {}
@@ -28,11 +30,31 @@ ModalDialog::~ModalDialog() = default;
 
 INT_PTR ModalDialog::Run(HWND owner) {
     m_owner = owner;
-    return ::DialogBoxParamW(m_instance, MAKEINTRESOURCEW(m_dialog.TemplateId()), owner, &ModalDialog::DialogProc,
-                             reinterpret_cast<LPARAM>(this));
+    const INT_PTR result = ::DialogBoxParamW(m_instance, MAKEINTRESOURCEW(m_dialog.TemplateId()), owner,
+                                             &ModalDialog::DialogProc, reinterpret_cast<LPARAM>(this));
+    if (result == -1) {
+        ShowFailure(owner, L"The window could not be opened (error " + std::to_wstring(::GetLastError()) + L").");
+    }
+    return result;
 }
 
+// No C++ exception may unwind through the system's code: the user is told, and the dialog ends.
 INT_PTR CALLBACK ModalDialog::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    try {
+        return HandleMessage(window, message, wParam, lParam);
+    } catch (...) {
+        const std::wstring text = DescribeFailure(std::current_exception());
+        try {
+            ShowFailure(window, text);
+        } catch (...) {
+            ::MessageBoxW(window, text.c_str(), nullptr, MB_OK | MB_ICONERROR);  // not even the caption could be made
+        }
+    }
+    ::EndDialog(window, -1);
+    return TRUE;
+}
+
+INT_PTR ModalDialog::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_INITDIALOG) {
         auto* self = reinterpret_cast<ModalDialog*>(lParam);
         ::SetWindowLongPtrW(window, DWLP_USER, lParam);
@@ -94,24 +116,14 @@ void ModalDialog::ApplyInitialisationData() {
     const HRSRC found =
         ::FindResourceW(m_instance, MAKEINTRESOURCEW(m_dialog.TemplateId()), MAKEINTRESOURCEW(kDialogInitResourceType));
     if (!found) return;
-    const HGLOBAL loaded = ::LoadResource(m_instance, found);
-    const auto* bytes = static_cast<const BYTE*>(::LockResource(loaded));
-    const DWORD size = ::SizeofResource(m_instance, found);
+    const auto* bytes = static_cast<const std::uint8_t*>(::LockResource(::LoadResource(m_instance, found)));
     if (!bytes) return;
 
-    DWORD offset = 0;
-    while (offset + sizeof(WORD) <= size) {
-        const auto control = ReadAt<WORD>(bytes + offset);
-        if (control == 0) break;
-        if (offset + 8 > size) break;
-        const auto message = ReadAt<WORD>(bytes + offset + 2);
-        const auto length = ReadAt<DWORD>(bytes + offset + 4);
-        offset += 8;
-        if (length > size - offset) break;
-        std::vector<BYTE> data(bytes + offset, bytes + offset + length);
+    for (const DialogInitRecord& record : ParseDialogInitData({bytes, ::SizeofResource(m_instance, found)})) {
+        std::vector<std::uint8_t> data(record.data.begin(), record.data.end());
         data.push_back(0);  // texts in the data are not terminated
-        ::SendDlgItemMessageW(m_window, control, message, length, reinterpret_cast<LPARAM>(data.data()));
-        offset += length;
+        ::SendDlgItemMessageW(m_window, record.control, record.message, record.data.size(),
+                              reinterpret_cast<LPARAM>(data.data()));
     }
 }
 
@@ -167,6 +179,22 @@ void ModalDialog::AppendItem(std::uint32_t command, const std::wstring& text) {
 
 void ModalDialog::SetIcon(IconHandle icon, bool big) {
     ::SendMessageW(m_window, WM_SETICON, big ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(ToHicon(icon)));
+}
+
+bool ModalDialog::IsIconic() const { return ::IsIconic(m_window) != FALSE; }
+
+Rect ModalDialog::ClientRect() const {
+    RECT client{};
+    ::GetClientRect(m_window, &client);
+    return Rect{client.left, client.top, client.right, client.bottom};
+}
+
+Size ModalDialog::IconSize() const { return {::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CYICON)}; }
+
+void ModalDialog::PaintIcon(IconHandle icon, Point at) {
+    PaintContext paint(m_window);
+    ::SendMessageW(m_window, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(paint.Dc()), 0);
+    ::DrawIcon(paint.Dc(), at.x, at.y, ToHicon(icon));
 }
 
 int ModalDialog::VerticalScrollBarWidth() const { return ::GetSystemMetrics(SM_CXVSCROLL); }

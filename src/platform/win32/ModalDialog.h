@@ -5,7 +5,7 @@
 #include <map>
 #include <memory>
 
-#include "dialog/DialogBase.h"
+#include "framework/DialogEx.h"
 #include "platform/ControlMember.h"
 #include "platform/DialogPort.h"
 #include "platform/win32/WindowControl.h"
@@ -22,7 +22,7 @@ public:
     ModalDialog(const ModalDialog&) = delete;
     ModalDialog& operator=(const ModalDialog&) = delete;
 
-    // Returns the code the dialog ended with, or -1 when it could not be created.
+    // Returns the code the dialog ended with, or -1 when it could not be created (the user is told).
     INT_PTR Run(HWND owner);
 
     std::uint32_t SetTimer(std::uint32_t id, std::uint32_t periodMs) override;
@@ -31,6 +31,10 @@ public:
     void Default() override;
     SystemMenuPort* GetSystemMenu() override;
     void SetIcon(IconHandle icon, bool big) override;
+    bool IsIconic() const override;
+    Rect ClientRect() const override;
+    Size IconSize() const override;
+    void PaintIcon(IconHandle icon, Point at) override;
     int VerticalScrollBarWidth() const override;
     void DoModal(CDialogEx& dialog) override;
 
@@ -46,6 +50,7 @@ protected:
 
 private:
     static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static INT_PTR HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
     BOOL InitDialog();
     void ApplyInitialisationData();

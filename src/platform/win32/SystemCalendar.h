@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clockfile/CalendarConverter.h"
+#include "platform/CalendarConverter.h"
 
 namespace kelvane::win32 {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clockfile/LocalClock.h"
+#include "platform/LocalClock.h"
 
 namespace kelvane::win32 {
 

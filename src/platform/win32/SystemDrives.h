@@ -1,6 +1,6 @@
 #pragma once
 
-#include "drives/DriveQueries.h"
+#include "platform/DriveQueries.h"
 
 namespace kelvane::win32 {
 

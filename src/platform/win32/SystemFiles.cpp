@@ -17,7 +17,8 @@ public:
         const auto size = static_cast<DWORD>(bytes.size());
         return ::WriteFile(m_file.Get(), bytes.data(), size, &written, nullptr) && written == size;
     }
-    void Close() override { m_file.Reset(); }
+    bool Flush() override { return ::FlushFileBuffers(m_file.Get()) != FALSE; }
+    bool Close() override { return m_file.Close(); }
 
 private:
     UniqueFile m_file;
@@ -35,8 +36,11 @@ std::string SystemFiles::ToThreadCodePage(const std::wstring& text) const {
     if (text.empty()) return {};
     const int length = static_cast<int>(text.size());
     const int size = ::WideCharToMultiByte(CP_THREAD_ACP, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-    ::WideCharToMultiByte(CP_THREAD_ACP, 0, text.data(), length, bytes.data(), size, nullptr, nullptr);
+    if (size <= 0) return {};
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    if (::WideCharToMultiByte(CP_THREAD_ACP, 0, text.data(), length, bytes.data(), size, nullptr, nullptr) != size) {
+        return {};
+    }
     return bytes;
 }
 

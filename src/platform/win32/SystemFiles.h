@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clockfile/FileOutput.h"
+#include "platform/FileOutput.h"
 
 namespace kelvane::win32 {
 

@@ -6,7 +6,7 @@
 
 namespace kelvane::win32 {
 
-// A move-only owner of one system handle, closed by Traits::Close when it goes.
+// A move-only owner of one system object, released by Traits::Close when it goes.
 template <class Traits>
 class UniqueHandle {
 public:
@@ -30,6 +30,11 @@ public:
         if (m_handle != Traits::Invalid()) Traits::Close(m_handle);
         m_handle = handle;
     }
+    // Releases the object now; false when the system reports a failure.
+    bool Close() {
+        const Handle handle = Release();
+        return handle == Traits::Invalid() || Traits::Close(handle);
+    }
 
 private:
     Handle m_handle = Traits::Invalid();
@@ -38,8 +43,15 @@ private:
 struct FileHandleTraits {
     using Handle = HANDLE;
     static Handle Invalid() { return INVALID_HANDLE_VALUE; }
-    static void Close(Handle handle) { ::CloseHandle(handle); }
+    static bool Close(Handle handle) { return ::CloseHandle(handle) != FALSE; }
 };
 using UniqueFile = UniqueHandle<FileHandleTraits>;
+
+struct FontHandleTraits {
+    using Handle = HFONT;
+    static Handle Invalid() { return nullptr; }
+    static bool Close(Handle handle) { return ::DeleteObject(handle) != FALSE; }
+};
+using UniqueFont = UniqueHandle<FontHandleTraits>;
 
 }  // namespace kelvane::win32

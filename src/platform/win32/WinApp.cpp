@@ -4,14 +4,6 @@
 
 namespace kelvane::win32 {
 
-namespace {
-CWinApp* g_application = nullptr;
-}
-
-CWinApp::CWinApp() { g_application = this; }
-
-CWinApp::~CWinApp() { g_application = nullptr; }
-
 int CWinApp::Run(HINSTANCE instance) {
     // Queries on a drive without media fail quietly instead of asking the user for a disk.
     ::SetErrorMode(::SetErrorMode(0) | SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);

@@ -10,8 +10,8 @@ namespace kelvane::win32 {
 // prepares the process and hands over to InitInstance, which runs the whole program.
 class CWinApp {
 public:
-    CWinApp();
-    virtual ~CWinApp();
+    CWinApp() = default;
+    virtual ~CWinApp() = default;
     CWinApp(const CWinApp&) = delete;
     CWinApp& operator=(const CWinApp&) = delete;
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <ostream>
 
-#include "clockfile/CalendarTime.h"
+#include "platform/CalendarTime.h"
 
 namespace kelvane {
 

@@ -245,5 +245,16 @@ TEST(ClockTarget, DayOfWeekOfTheInputNeverMatters) {
     }
 }
 
+// The countdown's 0 falls on the last second before the written minute, read on the same clock.
+TEST(ClockTarget, DeadlineIsOneSecondBeforeTheTargetMinute) {
+    const CivilCalendar calendar;
+    const ClockTarget target = ComputeClockTarget(At(2024, 12, 31, 23, 59, 50, 250), calendar);
+    ASSERT_EQ(target.strLine, L"2025-01-01 00:01:00");
+    EXPECT_EQ(MillisecondsUntil(target.nDeadline, At(2024, 12, 31, 23, 59, 50, 250), calendar), 68'750);
+    EXPECT_EQ(MillisecondsUntil(target.nDeadline, At(2025, 1, 1, 0, 0, 59, 0), calendar), 0);
+    EXPECT_EQ(MillisecondsUntil(target.nDeadline, At(2025, 1, 1, 0, 1, 1, 500), calendar), -2'500);
+    EXPECT_EQ(MillisecondsUntil(target.nDeadline, At(2025, 2, 30, 0, 0, 0), calendar), std::nullopt);
+}
+
 }  // namespace
 }  // namespace kelvane

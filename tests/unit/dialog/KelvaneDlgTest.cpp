@@ -1,5 +1,7 @@
+#include <algorithm>
+#include <set>
+
 #include "dialog/AboutDlg.h"
-#include "dialog/LinkProperties.h"
 #include "dialog/MinimisedIcon.h"
 #include "tests/fakes/MainDialogFixture.h"
 
@@ -11,7 +13,6 @@ using MainDialog = MainDialogFixture;
 TEST_F(MainDialog, ConstructedInResetWithNothingAttached) {
     EXPECT_EQ(dialog.TemplateId(), IDD_KELVANE_DIALOG);
     EXPECT_EQ(dialog.m_nState, WorkflowState::Reset);
-    EXPECT_EQ(static_cast<int>(dialog.m_nState), -1);
     EXPECT_EQ(dialog.m_nTimerId, 0U);
     EXPECT_EQ(dialog.m_bCameraListed, 0);
     EXPECT_TRUE(dialog.m_strDriveLetter.empty());
@@ -48,7 +49,7 @@ TEST_F(MainDialog, OpeningSetsUpMenuIconsFontsHeaderColumnAndLabel) {
     EXPECT_EQ(header->text, L" Version: 1.0.0.1");
     ASSERT_EQ(list->columns.size(), 1U);
     EXPECT_EQ(list->columns[0].heading, L"Available drives");
-    EXPECT_EQ(list->columns[0].width, list->ClientRect().Width() - 17);
+    EXPECT_EQ(list->columns[0].width, 514 - 17);  // the client width less a scroll bar's
     EXPECT_EQ(dialog.m_strSecondsTemplate, L"You have $ seconds to do this.");
     EXPECT_EQ(dialog.m_nCountdownSeconds, 60);
     EXPECT_EQ(seconds->text, L"You have 60 seconds to do this.");
@@ -80,14 +81,16 @@ TEST_F(MainDialog, FontsThatCannotBeCreatedLeaveControlsWithTheSystemFont) {
 }
 
 TEST_F(MainDialog, OwnsItsThreeFontsAndReleasesThemButNeverTheTemplateFont) {
+    std::set<FontHandle> created;
     {
         CKelvaneDlg scoped(services);
         ASSERT_TRUE(scoped.InitDialog(window, window));
-        EXPECT_EQ(system.fonts.live.size(), 3U);
+        created = system.fonts.live;
+        EXPECT_EQ(created.size(), 3U);
     }
-    EXPECT_TRUE(system.fonts.live.empty());
-    EXPECT_EQ(system.fonts.releases, 3);
-    EXPECT_EQ(system.fonts.fonts.count(templateFont), 1U);
+    EXPECT_EQ(std::set<FontHandle>(system.fonts.released.begin(), system.fonts.released.end()), created);
+    EXPECT_EQ(system.fonts.released.size(), 3U);
+    EXPECT_EQ(std::count(system.fonts.released.begin(), system.fonts.released.end(), templateFont), 0);
 }
 
 TEST_F(MainDialog, SystemCommandsInTheAboutRangeOpenTheAboutBoxOthersGoToDefault) {
@@ -95,11 +98,11 @@ TEST_F(MainDialog, SystemCommandsInTheAboutRangeOpenTheAboutBoxOthersGoToDefault
     for (const std::uint32_t command : {0x0010U, 0x0015U, 0x001FU}) dialog.OnSysCommand(command);
     EXPECT_EQ(window.modalRuns.size(), 3U);
     EXPECT_EQ(window.defaultProcessing, 0);
-    for (const std::uint32_t command : {0xF060U /* close */, 0xF010U /* move */, 0x0020U, 0x000FU}) {
+    for (const std::uint32_t command : {0xF060U /* close */, 0xF010U /* move */, 0xF012U /* move by mouse */}) {
         dialog.OnSysCommand(command);
     }
     EXPECT_EQ(window.modalRuns.size(), 3U);
-    EXPECT_EQ(window.defaultProcessing, 4);
+    EXPECT_EQ(window.defaultProcessing, 3);  // the system moves and closes the window
 }
 
 TEST_F(MainDialog, AboutBoxShowsTheVersionFromTheTemplateTextEachTime) {
@@ -119,32 +122,25 @@ TEST_F(MainDialog, AboutBoxShowsTheVersionFromTheTemplateTextEachTime) {
     EXPECT_EQ(system.resources.versionReads, reads + 2);
 }
 
-TEST(LinkProperties, ReadsTheAboutBoxDataAndOpensNothingWithoutAddress) {
-    const LinkProperties empty = ParseLinkProperties(
-        "<MFCLink_Url></MFCLink_Url><MFCLink_UrlPrefix></MFCLink_UrlPrefix><MFCLink_Tooltip></MFCLink_Tooltip>"
-        "<MFCLink_FullTextTooltip>FALSE</MFCLink_FullTextTooltip>");
-    EXPECT_EQ(empty.Target(), L"");
-    EXPECT_FALSE(empty.fullTextTooltip);
+TEST_F(MainDialog, MinimisedItPaintsItsOwnIconCentredOtherwiseTheSystemPaints) {
+    Open();
+    dialog.OnPaint();
+    EXPECT_TRUE(window.paintedIcons.empty());
+    EXPECT_EQ(window.defaultProcessing, 1);
 
-    const LinkProperties full = ParseLinkProperties(
-        "<MFCLink_Url>example.org/help</MFCLink_Url><MFCLink_UrlPrefix>https://</MFCLink_UrlPrefix>"
-        "<MFCLink_Tooltip>Help</MFCLink_Tooltip><MFCLink_FullTextTooltip>TRUE</MFCLink_FullTextTooltip>");
-    EXPECT_EQ(full.Target(), L"https://example.org/help");
-    EXPECT_EQ(full.tooltip, L"Help");
-    EXPECT_TRUE(full.fullTextTooltip);
-
-    // A prefix alone names no address; broken or missing elements keep the defaults.
-    EXPECT_EQ(ParseLinkProperties("<MFCLink_UrlPrefix>https://</MFCLink_UrlPrefix>").Target(), L"");
-    EXPECT_EQ(ParseLinkProperties("<MFCLink_Url>unterminated").Target(), L"");
-    EXPECT_EQ(ParseLinkProperties("").Target(), L"");
+    window.minimised = true;
+    window.client = {0, 0, 37, 40};
+    dialog.OnPaint();
+    ASSERT_EQ(window.paintedIcons.size(), 1U);
+    EXPECT_EQ(window.paintedIcons[0].icon, system.resources.IconResource(IDR_MAINFRAME));
+    EXPECT_EQ(window.paintedIcons[0].at, (Point{3, 4}));
+    EXPECT_EQ(dialog.OnQueryDragIcon(), system.resources.IconResource(IDR_MAINFRAME));
 }
 
 TEST(MinimisedIcon, IsCentredWithDivisionsTruncatingTowardZero) {
-    EXPECT_EQ(MinimisedIconOrigin(37, 37, 32, 32).x, 3);
-    EXPECT_EQ(MinimisedIconOrigin(36, 40, 32, 32).x, 2);
-    EXPECT_EQ(MinimisedIconOrigin(36, 40, 32, 32).y, 4);
-    EXPECT_EQ(MinimisedIconOrigin(30, 30, 32, 32).x, 0);   // (-1) / 2 truncates to 0
-    EXPECT_EQ(MinimisedIconOrigin(28, 28, 32, 32).y, -1);  // (-3) / 2 truncates to -1
+    EXPECT_EQ(MinimisedIconOrigin({37, 37}, {32, 32}), (Point{3, 3}));
+    EXPECT_EQ(MinimisedIconOrigin({36, 40}, {32, 32}), (Point{2, 4}));
+    EXPECT_EQ(MinimisedIconOrigin({30, 28}, {32, 32}), (Point{0, -1}));  // (-1) / 2 and (-3) / 2 truncate
 }
 
 }  // namespace

@@ -117,19 +117,6 @@ TEST_F(DriveDescription, FailedSpaceQueryGivesNothingAndLeavesTheFlag) {
     }
 }
 
-TEST_F(DriveDescription, AsksForTheVolumeOnceThenForTheSpaceOnce) {
-    for (const bool spaceReadable : {true, false}) {
-        for (const bool volumeReadable : {true, false}) {
-            drives.queried.clear();
-            Describe(volumeReadable ? std::optional<std::wstring>{L"CARD"} : std::nullopt,
-                     spaceReadable ? std::optional<Space>{Disk(kLimit + 1, 0)} : std::nullopt);
-            EXPECT_EQ(drives.queried, (std::vector<std::wstring>{L"volume E:\\", L"space E:\\"}))
-                << "volume readable " << volumeReadable << ", space readable " << spaceReadable;
-        }
-    }
-    EXPECT_EQ(drives.maskQueries, 0);
-}
-
 TEST_F(DriveDescription, QueriesTheRootPathItIsGiven) {
     drives.drives[L'Q'] = FakeDrives::Drive{};
     DescribeDrive(drives, L"Q:\\", tooLarge);

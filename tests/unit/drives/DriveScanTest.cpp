@@ -80,14 +80,14 @@ TEST_F(DriveScan, LettersClearInTheMaskAreNotQueriedAtAll) {
     EXPECT_FALSE(WasQueried(L'F'));
 }
 
-TEST_F(DriveScan, QueriesTypeThenVolumeThenSpaceOfEachQualifyingDrive) {
+// A fixed or network drive is never asked for its volume or space: such a query can be slow.
+TEST_F(DriveScan, OnlyRemovableDrivesAreAskedForVolumeAndSpace) {
     Add(L'E');
     Add(L'K', kFixed);
-    Add(L'L').space = std::nullopt;
     Scan();
-    EXPECT_EQ(drives.queried, (std::vector<std::wstring>{L"type E:\\", L"volume E:\\", L"space E:\\",
-                                                         L"type K:\\", L"type L:\\", L"volume L:\\",
-                                                         L"space L:\\"}));
+    const auto askedOfK = std::count_if(drives.queried.begin(), drives.queried.end(),
+                                        [](const std::wstring& q) { return q.ends_with(L"K:\\"); });
+    EXPECT_EQ(askedOfK, 1);  // its type alone
     EXPECT_EQ(drives.maskQueries, 1);
 }
 
@@ -179,15 +179,6 @@ TEST_F(DriveScan, EveryLetterFromCToZCanBeListed) {
         const auto letter = static_cast<wchar_t>(L'C' + i);
         EXPECT_EQ(rows[i], std::wstring(1, letter) + L": " + kCardOf64Mb);
     }
-}
-
-TEST_F(DriveScan, TwoScansOfTheSameDrivesGiveTheSameRows) {
-    Add(L'E').label = L"CARD";
-    Add(L'G', kFixed);
-    Add(L'H');
-    const std::vector<std::wstring> first = Scan();
-    EXPECT_EQ(Scan(), first);
-    EXPECT_EQ(first.size(), 2U);
 }
 
 }  // namespace

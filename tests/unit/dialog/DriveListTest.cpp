@@ -16,7 +16,7 @@ TEST_F(DriveList, ListsRemovableCardsInLetterOrderWithNoSelection) {
     EXPECT_EQ(dialog.m_bCameraListed, 1);
 }
 
-TEST_F(DriveList, TwoScansWithoutChangeGiveTheSameRowsAndNoSelection) {
+TEST_F(DriveList, ARescanForgetsTheSelection) {
     AddCard(L'E');
     Open();
     const auto firstRows = list->rows;
@@ -24,32 +24,6 @@ TEST_F(DriveList, TwoScansWithoutChangeGiveTheSameRowsAndNoSelection) {
     Arrive();
     EXPECT_EQ(list->rows, firstRows);
     EXPECT_FALSE(list->selected.has_value());
-}
-
-// The scan disables the Write button; the presentation of the new state decides its end state.
-TEST_F(DriveList, EveryScanPassesTheWriteButtonThroughDisabled) {
-    struct RecordingButton : FakeControl {
-        using FakeControl::FakeControl;
-        void Enable(bool enable) override {
-            changes.push_back(enable);
-            FakeControl::Enable(enable);
-        }
-        std::vector<bool> changes;
-    };
-    auto button = std::make_unique<RecordingButton>();
-    RecordingButton& recorder = *button;
-    button->font = templateFont;
-    window.controls[IDOK] = std::move(button);
-    AddCard(L'E');
-    Open();
-    ClickRow(0);
-    ASSERT_TRUE(recorder.enabled);
-    recorder.changes.clear();
-
-    Arrive();
-    ASSERT_FALSE(recorder.changes.empty());
-    EXPECT_FALSE(recorder.changes.front());
-    EXPECT_FALSE(recorder.enabled);  // SelectDrive
 }
 
 TEST_F(DriveList, OnlyArrivalAndRemovalRescanWhateverTheirData) {

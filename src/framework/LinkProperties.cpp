@@ -1,4 +1,4 @@
-#include "dialog/LinkProperties.h"
+#include "framework/LinkProperties.h"
 
 #include <optional>
 

@@ -6,13 +6,16 @@
 
 namespace kelvane {
 
-// A file open for writing only, shared with nobody while it is open.
+// A file open for writing only, shared with nobody while it is open. Each call returns false
+// when the system reports an error.
 class OutputFile {
 public:
     virtual ~OutputFile() = default;
-    // False when the system reports an error or writes fewer bytes than asked.
+    // Also false when fewer bytes than asked were written.
     virtual bool Write(std::string_view bytes) = 0;
-    virtual void Close() = 0;
+    // Hands what was written to the device, past any write cache.
+    virtual bool Flush() = 0;
+    virtual bool Close() = 0;
 };
 
 class FileOutput {
@@ -20,7 +23,7 @@ public:
     virtual ~FileOutput() = default;
     // Creates the file or empties an existing one; null on any failure.
     virtual std::unique_ptr<OutputFile> CreateForWriting(const std::wstring& path) = 0;
-    // The text in the code page of the calling thread, one byte per character here.
+    // The text in the code page of the calling thread; empty when it cannot be converted.
     virtual std::string ToThreadCodePage(const std::wstring& text) const = 0;
 };
 

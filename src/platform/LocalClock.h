@@ -1,6 +1,6 @@
 #pragma once
 
-#include "clockfile/CalendarTime.h"
+#include "platform/CalendarTime.h"
 
 namespace kelvane {
 

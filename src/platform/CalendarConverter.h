@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "clockfile/CalendarTime.h"
+#include "platform/CalendarTime.h"
 
 namespace kelvane {
 

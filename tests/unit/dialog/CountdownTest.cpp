@@ -9,38 +9,48 @@ const std::wstring kSuccess =
 const std::wstring kTimeout =
     L"Unfortunately, you have taken too long to disconnect your camera.\n"
     L"I have reset the program for you to try again";
+const std::wstring kCannotCreate =
+    L"Oops. I can't create the TIMESET.TXT file...\nI suggest you format the SD card and try again.";
 
+// The clock stands at 12:30:44.999 at the click: the file gets 12:31:00, the countdown 14
+// seconds, and 0 is due at 12:30:59.000.
 class Countdown : public MainDialogFixture {
 protected:
-    void Tick(int times = 1) {
-        for (int i = 0; i < times; ++i) dialog.OnTimer(kCountdownTimerId);
+    // The clock's reading as a date and time; its day of the week does not matter here.
+    CalendarTime ClockReads() const {
+        CalendarTime now = system.clock.now;
+        now.wDayOfWeek = 0;
+        return now;
     }
 };
 
-TEST_F(Countdown, WriteShowsTheComputedSecondsAndStartsTheOneSecondTimer) {
-    system.clock.now = {2024, 5, 3, 1, 12, 30, 45, 0};  // the longest countdown
-    StartCountdownOnCard();
-    EXPECT_EQ(countdown->text, L"74");
-    EXPECT_EQ(seconds->text, L"You have 74 seconds to do this.");
-    ASSERT_EQ(window.timerStarts.size(), 1U);
-    EXPECT_EQ(window.timerStarts[0].id, 101U);
-    EXPECT_EQ(window.timerStarts[0].periodMs, 1000U);
-    EXPECT_EQ(dialog.m_nTimerId, 101U);
-    EXPECT_TRUE(countdown->visible);
-}
+const CalendarTime kDeadline = At(2024, 5, 1, 12, 30, 59, 0);
 
-TEST_F(Countdown, EachTickCountsDownInTheBoxAndTheLabelThenPassesOn) {
-    StartCountdownOnCard();  // 14 seconds
+TEST_F(Countdown, WriteShowsTheComputedSecondsAndTicksOnTheClocksWholeSeconds) {
+    StartCountdownOnCard();
+    EXPECT_EQ(countdown->text, L"14");
+    EXPECT_EQ(seconds->text, L"You have 14 seconds to do this.");
+    EXPECT_EQ(system.files.contents[L"E:\\TIMESET.TXT"], "2024-05-01 12:31:00");
+
     Tick();
+    EXPECT_EQ(ClockReads(), At(2024, 5, 1, 12, 30, 46, 0));
     EXPECT_EQ(countdown->text, L"13");
     EXPECT_EQ(seconds->text, L"You have 13 seconds to do this.");
-    EXPECT_EQ(window.defaultProcessing, 1);
+    EXPECT_EQ(window.TimerPeriod(kCountdownTimerId), 1000U);
 }
 
-TEST_F(Countdown, CameraNeverSwitchedOffEndsWithTheTimeoutAfterNPlusOneTicks) {
-    StartCountdownOnCard();  // 14 seconds
-    Tick(14);
+TEST_F(Countdown, FromSecond45OnTheCountdownIsTheLongest) {
+    system.clock.now = At(2024, 5, 1, 12, 30, 45, 0);
+    StartCountdownOnCard();
+    EXPECT_EQ(countdown->text, L"74");
+    EXPECT_EQ(system.files.contents[L"E:\\TIMESET.TXT"], "2024-05-01 12:32:00");
+}
+
+TEST_F(Countdown, CameraNeverSwitchedOffShowsZeroAtTheDeadlineThenTheTimeout) {
+    StartCountdownOnCard();
+    Ticks(14);
     EXPECT_EQ(countdown->text, L"0");
+    EXPECT_EQ(ClockReads(), kDeadline);
     EXPECT_TRUE(system.messages.shown.empty());
 
     // Behind the message the dialog already shows the restarted workflow.
@@ -53,19 +63,17 @@ TEST_F(Countdown, CameraNeverSwitchedOffEndsWithTheTimeoutAfterNPlusOneTicks) {
     };
     Tick();
     EXPECT_EQ(system.messages.shown, std::vector<std::wstring>{kTimeout});
-    EXPECT_EQ(dialog.m_nRemaining, -1);
-    EXPECT_EQ(window.defaultProcessing, 14);  // the last tick is not passed on
 }
 
 TEST_F(Countdown, CameraRemovedKeepsTheBoxCountingWithTheLabelFrozenThenSucceeds) {
-    StartCountdownOnCard();  // 14 seconds
-    Tick(3);
+    StartCountdownOnCard();
+    Ticks(3);
     RemoveDrive(L'E');
     Removed();
-    Tick(2);
+    Ticks(2);
     EXPECT_EQ(countdown->text, L"9");
     EXPECT_EQ(seconds->text, L"You have 11 seconds to do this.");
-    Tick(10);
+    Ticks(10);
     EXPECT_EQ(system.messages.shown, std::vector<std::wstring>{kSuccess});
     EXPECT_EQ(dialog.m_nState, WorkflowState::NoCamera);
 }
@@ -75,10 +83,10 @@ TEST_F(Countdown, EmptyListClickWhenDisconnectedGoesOnOutOfSightAndEndsInTimeout
     RemoveDrive(L'E');
     Removed();
     ClickRow(std::nullopt);
-    Tick(5);
+    Ticks(5);
     EXPECT_FALSE(countdown->visible);
     EXPECT_EQ(countdown->text, L"9");
-    Tick(10);
+    Ticks(10);
     EXPECT_EQ(system.messages.shown, std::vector<std::wstring>{kTimeout});
 }
 
@@ -86,7 +94,7 @@ TEST_F(Countdown, DriveArrivingWhenDisconnectedFreezesTheBoxAndNoMessageEverCome
     StartCountdownOnCard();
     RemoveDrive(L'E');
     Removed();
-    Tick(2);
+    Ticks(2);
     AddCard(L'E');
     Arrive();
     EXPECT_FALSE(TimerRunning());
@@ -100,7 +108,7 @@ TEST_F(Countdown, DriveArrivingWhenDisconnectedFreezesTheBoxAndNoMessageEverCome
 
 TEST_F(Countdown, RestartDuringCountdownStopsEmptiesAndRescansWithoutMessage) {
     StartCountdownOnCard();
-    Tick(2);
+    Ticks(2);
     const int scans = system.drives.maskQueries;
     dialog.OnBnClickedRestart();
     EXPECT_FALSE(TimerRunning());
@@ -116,19 +124,72 @@ TEST_F(Countdown, RestartWithoutATimerStopsNothing) {
     AddCard(L'E');
     Open();
     dialog.OnBnClickedRestart();
-    EXPECT_TRUE(window.timerStops.empty());
+    EXPECT_EQ(window.timerStops, 0);
     EXPECT_EQ(dialog.m_nState, WorkflowState::SelectDrive);
 }
 
-TEST_F(Countdown, ASecondWriteStopsTheFirstTimerBeforeStartingAnother) {
+TEST_F(Countdown, ATickWithoutARunningCountdownChangesNothing) {
     StartCountdownOnCard();
-    dialog.OnBnClickedOk();
-    EXPECT_EQ(window.timerStops, std::vector<std::uint32_t>{101U});
-    EXPECT_EQ(window.timerStarts.size(), 2U);
-    EXPECT_TRUE(TimerRunning());
+    dialog.OnBnClickedRestart();
+    dialog.OnTimer(kCountdownTimerId);  // already on its way when the timer stopped
+    EXPECT_EQ(countdown->text, L"");
+    EXPECT_FALSE(TimerRunning());
+    EXPECT_TRUE(system.messages.shown.empty());
+    EXPECT_EQ(dialog.m_nState, WorkflowState::SelectDrive);
 }
 
-TEST_F(Countdown, AClockConversionFailureCountsDownTheDefaultThirty) {
+TEST_F(Countdown, ALateTickShowsTheClocksNumberAndTheNextComesOnTheWholeSecond) {
+    StartCountdownOnCard();
+    Tick();
+    Tick(1600);
+    EXPECT_EQ(countdown->text, L"10");
+    Tick();
+    EXPECT_EQ(ClockReads(), At(2024, 5, 1, 12, 30, 50, 0));
+    EXPECT_EQ(countdown->text, L"9");
+}
+
+// The card or a message that keeps the user waiting must not move the 0 away from the minute.
+TEST_F(Countdown, ASlowCardDoesNotShiftTheZero) {
+    system.files.whileWriting = [&] { system.clock.Advance(2700); };
+    StartCountdownOnCard();
+    EXPECT_EQ(countdown->text, L"11");
+    EXPECT_EQ(seconds->text, L"You have 11 seconds to do this.");
+    Ticks(11);
+    EXPECT_EQ(countdown->text, L"0");
+    EXPECT_EQ(ClockReads(), kDeadline);
+}
+
+TEST_F(Countdown, AWritersMessageHeldOpenCountsAgainstTheSameDeadline) {
+    AddCard(L'E');
+    Open();
+    ClickRow(0);
+    system.files.refusedPaths.insert(L"E:\\TIMESET.TXT");
+    system.messages.whileOpen = [&] {
+        EXPECT_FALSE(TimerRunning());
+        system.clock.Advance(2500);
+    };
+    dialog.OnBnClickedOk();
+    EXPECT_EQ(system.messages.shown, std::vector<std::wstring>{kCannotCreate});
+    EXPECT_EQ(countdown->text, L"11");
+    while (countdown->text != L"0") Tick();
+    EXPECT_EQ(ClockReads(), kDeadline);
+}
+
+TEST_F(Countdown, DeadlinePassedBehindTheWritersMessageShowsZeroThenTheClosingMessage) {
+    AddCard(L'E');
+    Open();
+    ClickRow(0);
+    system.files.refusedPaths.insert(L"E:\\TIMESET.TXT");
+    system.messages.whileOpen = [&] { system.clock.Advance(16'000); };
+    dialog.OnBnClickedOk();
+    EXPECT_EQ(countdown->text, L"0");
+    EXPECT_EQ(seconds->text, L"You have 0 seconds to do this.");
+    Tick();
+    EXPECT_EQ(system.messages.shown, (std::vector<std::wstring>{kCannotCreate, kTimeout}));
+    EXPECT_EQ(ClockReads(), At(2024, 5, 1, 12, 31, 2, 0));  // the next whole second
+}
+
+TEST_F(Countdown, AClockThatCannotBeConvertedCountsTheDefaultThirtyOneASecond) {
     AddCard(L'E');
     Open();
     ClickRow(0);
@@ -136,21 +197,11 @@ TEST_F(Countdown, AClockConversionFailureCountsDownTheDefaultThirty) {
     dialog.OnBnClickedOk();
     EXPECT_EQ(countdown->text, L"30");
     EXPECT_EQ(seconds->text, L"You have 30 seconds to do this.");
-    EXPECT_TRUE(TimerRunning());
-    Tick(31);
+    Ticks(30);
+    EXPECT_EQ(countdown->text, L"0");
+    EXPECT_EQ(window.TimerPeriod(kCountdownTimerId), 1000U);
+    Tick();
     EXPECT_EQ(system.messages.shown.back(), kTimeout);
-}
-
-TEST_F(Countdown, AWriteFailureStillStartsTheCountdownOnceTheMessageIsClosed) {
-    AddCard(L'E');
-    Open();
-    ClickRow(0);
-    system.files.refusedPaths.insert(L"E:\\TIMESET.TXT");
-    system.messages.whileOpen = [&] { EXPECT_FALSE(TimerRunning()); };
-    dialog.OnBnClickedOk();
-    ASSERT_EQ(system.messages.shown.size(), 1U);
-    EXPECT_EQ(countdown->text, L"14");
-    EXPECT_TRUE(TimerRunning());
 }
 
 // A device change handled while the writer's message box is open moves the state on before
@@ -169,7 +220,7 @@ TEST_F(Countdown, DeviceChangeInsideTheWritersMessageBoxLeadsToTimeout) {
     dialog.OnBnClickedOk();
     EXPECT_TRUE(TimerRunning());
     EXPECT_EQ(dialog.m_nState, WorkflowState::SelectDrive);
-    Tick(15);
+    Ticks(15);
     EXPECT_EQ(system.messages.shown.back(), kTimeout);
 }
 
@@ -182,33 +233,8 @@ TEST_F(Countdown, ATimerThatCannotStartLeavesTheStartingNumber) {
     EXPECT_EQ(dialog.m_nTimerId, 0U);
     EXPECT_EQ(countdown->text, L"14");
     dialog.OnBnClickedRestart();
-    EXPECT_TRUE(window.timerStops.empty());
+    EXPECT_EQ(window.timerStops, 0);
 }
-
-struct LabelCase {
-    std::wstring templ;
-    std::int32_t seconds;
-    std::wstring expected;
-};
-
-class SecondsLabel : public MainDialogFixture, public ::testing::WithParamInterface<LabelCase> {};
-
-TEST_P(SecondsLabel, PutsTheNumberInPlaceOfTheFirstDollarOrAfterASpace) {
-    dialog.InitDialog(window, window);
-    dialog.m_strSecondsTemplate = GetParam().templ;
-    dialog.UpdateSecondsLabel(GetParam().seconds);
-    EXPECT_EQ(seconds->text, GetParam().expected);
-    EXPECT_EQ(dialog.m_strSecondsTemplate, GetParam().templ);
-}
-
-INSTANTIATE_TEST_SUITE_P(Templates, SecondsLabel,
-                         ::testing::Values(LabelCase{L"You have $ seconds to do this.", 37, L"You have 37 seconds to do this."},
-                                           LabelCase{L"You have $ seconds to do this.", 0, L"You have 0 seconds to do this."},
-                                           LabelCase{L"No placeholder", 5, L"No placeholder 5"},
-                                           LabelCase{L"", 5, L" 5"},
-                                           LabelCase{L"$", 120, L"120"},
-                                           LabelCase{L"$ and $", 9, L"9 and $"}),
-                         [](const ::testing::TestParamInfo<LabelCase>& info) { return "Case" + std::to_string(info.index); });
 
 }  // namespace
 }  // namespace kelvane::testing

@@ -1,0 +1,15 @@
+#include "drives/DriveRow.h"
+
+namespace kelvane {
+
+std::wstring DriveRowText(std::wstring_view drive, std::wstring_view description) {
+    return std::wstring(drive).append(1, L' ').append(description);
+}
+
+std::wstring DriveLetterOfRow(std::wstring_view row) { return std::wstring(row.substr(0, 1)); }
+
+std::wstring TimeSetPathOfRow(std::wstring_view row) {
+    return std::wstring(row.substr(0, 2)).append(L"\\TIMESET.TXT");
+}
+
+}  // namespace kelvane
