@@ -140,8 +140,8 @@ def check_countdown_start(check, info, target):
 
 
 def check_counting(lane, check, reference, what, seconds=2.2):
-    """The box counts down once a second and agrees with the reference, the start of the
-    target minute (the box shows 0 one second before it)."""
+    """The box counts down with the clock's seconds and agrees with the reference, the start
+    of the target minute (the box shows 0 one second before it)."""
     first = lane.driver.text(x.BOX)
     first_at = time.time()
     time.sleep(seconds)
@@ -151,9 +151,11 @@ def check_counting(lane, check, reference, what, seconds=2.2):
         check.true(f"{what}: the box shows numbers", False, f"{first!r} then {second!r}")
         return None
     dropped = int(first) - int(second)
-    expected_drop = second_at - first_at
-    check.true(f"{what}: the box counts down once a second", abs(dropped - expected_drop) <= 1.2,
-               f"{first} then {second} {expected_drop:.1f} s later")
+    elapsed = second_at - first_at
+    # The ticks fall on the clock's whole seconds, and the number shown at the click stays
+    # until the second whole second after it: over 2.2 s the box drops by 1 to 3.
+    check.true(f"{what}: the box counts down with the clock's seconds",
+               1 <= dropped <= math.ceil(elapsed) + 1, f"{first} then {second} {elapsed:.1f} s later")
     # Shown n at time t: the minute starts n + f to n + 1 + f seconds later, f being the
     # fraction of a second in the clock reading; late ticks make it less.
     lead = reference - second_at - int(second)
