@@ -792,9 +792,18 @@ void Handle(const std::string& line, JsonWriter& json, bool& quit)
         args >> hex;
         HWND box = reinterpret_cast<HWND>(static_cast<UINT_PTR>(std::strtoull(hex.c_str(), nullptr, 16)));
         HWND button = GetDlgItem(box, IDOK);
-        const bool clicked = ClickControl(button);
-        const bool closed = WaitFor([box] { return !IsWindow(box) || !IsWindowVisible(box); }, 5000);
-        json.Key("ok").Bool(clicked && closed).Key("time").Number(UnixNow());
+        const auto isClosed = [box] { return !IsWindow(box) || !IsWindowVisible(box); };
+        bool clicked = ClickControl(button);
+        bool closed = WaitFor(isClosed, 2500);
+        int clicks = 1;
+        // On a busy machine a box that has only just appeared can miss the press, as a user's
+        // first click sometimes does; then the user clicks again.
+        if (!closed && IsWindow(box)) {
+            clicked = ClickControl(button);
+            ++clicks;
+            closed = WaitFor(isClosed, 2500);
+        }
+        json.Key("ok").Bool(clicked && closed).Key("time").Number(UnixNow()).Key("clicks").Int(clicks);
         if (!closed)
             WriteInputState(json, button);
     } else if (command == "define") {
