@@ -124,9 +124,9 @@ def main():
         lanes = [LaneRun("phase", [scenarios.countdown_phase], args, paths, report)]
     else:
         # Longest first: the prefixes are made one after the other in this order.
-        lanes = [LaneRun("reliability", [reliability.footprint, reliability.storm, reliability.hostile_cards],
-                         args, paths, report, order=0),
-                 LaneRun("cards", [scenarios.cards], args, paths, report, order=1),
+        lanes = [LaneRun("cards", [scenarios.cards], args, paths, report, order=0),
+                 LaneRun("reliability", [reliability.footprint, reliability.storm, reliability.hostile_cards],
+                         args, paths, report, order=1),
                  LaneRun("camera", [scenarios.smoke, scenarios.camera_flow], args, paths, report, order=2)]
     try:
         for lane in lanes:
