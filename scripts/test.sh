@@ -2,14 +2,15 @@
 # Every test of Kelvane, from a fresh Debian 12 machine: installs what is missing, builds the
 # portable core and runs its tests (plain, then with AddressSanitizer and UndefinedBehaviorSanitizer),
 # cross-builds kelvane.exe, checks its resources, and runs the Wine tests (calendar against the
-# system's, smoke test, end-to-end suite). Needs root for the Wine suite's card mounts.
+# system's, smoke test, end-to-end suite). Needs root for the card mounts of the Wine suite and
+# of the Linux writer's tests.
 set -uo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # shellcheck source=packages.sh
 source "$root/scripts/packages.sh"
 
-ensure_packages cmake make g++ libgtest-dev python3 \
+ensure_packages cmake make g++ libgtest-dev python3 pkg-config libgtkmm-4.0-dev \
     g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix \
     wine wine64 wine32:i386 xvfb x11-utils imagemagick || exit 1
 

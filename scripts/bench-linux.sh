@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Start-up of the native Linux program against a bare gtkmm window of the same size, measured in
+# one run: both built Release (build/bench-linux) and started in turn on a private Xvfb display
+# with its own session bus, the order swapped every round. Each start is timed from the fork to
+# the window being mapped and to its first drawing (XDamage). Prints every run, then the medians.
+# Usage: bash scripts/bench-linux.sh [ROUNDS]   (default 15)
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# shellcheck source=packages.sh
+source "$root/scripts/packages.sh"
+ensure_packages cmake make g++ pkg-config libgtkmm-4.0-dev adwaita-icon-theme libbenchmark-dev \
+    libx11-dev libxdamage-dev xvfb dbus at-spi2-core
+
+rounds=${1:-15}
+build="$root/build/bench-linux"
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKELVANE_BENCHMARKS=ON -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$build" --target kelvane bare_gtk_window window_startup -j"$(nproc)" >/dev/null
+
+# A display of our own, and a session bus as a desktop has one.
+display=99
+while [[ -e /tmp/.X11-unix/X$display || -e /tmp/.X$display-lock ]]; do display=$((display + 1)); done
+Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+bus_info=$(dbus-daemon --session --fork --print-address=1 --print-pid=1)
+bus_pid=$(sed -n 2p <<<"$bus_info")
+trap 'kill "$bus_pid" "$xvfb" 2>/dev/null || true' EXIT
+export DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$bus_info")
+export DISPLAY=":$display" GDK_BACKEND=x11
+for _ in $(seq 50); do [[ -e /tmp/.X11-unix/X$display ]] && break; sleep 0.1; done
+
+timer="$build/bench/window_startup"
+kelvane=("$build/bin/kelvane")
+# The bare window takes the size of Kelvane's, as the first (discarded) start shows it.
+read -r _ _ width height _ < <("$timer" "${kelvane[@]}")
+bare=("$build/bench/bare_gtk_window" "$width" "$height")
+"$timer" "${bare[@]}" >/dev/null
+
+results=$(mktemp)
+trap 'rm -f "$results"; kill "$bus_pid" "$xvfb" 2>/dev/null || true' EXIT
+printf '%-6s %-8s %9s %11s %13s %15s\n' round program "mapped ms" "drawn ms" "window" "peak RSS KiB"
+for round in $(seq "$rounds"); do
+    if ((round % 2)); then order=(kelvane bare); else order=(bare kelvane); fi
+    for name in "${order[@]}"; do
+        if [[ $name == kelvane ]]; then command=("${kelvane[@]}"); else command=("${bare[@]}"); fi
+        read -r mapped drawn w h rss < <("$timer" "${command[@]}")
+        printf '%-6s %-8s %9s %11s %13s %15s\n' "$round" "$name" "$mapped" "$drawn" "${w}x$h" "$rss"
+        echo "$name $mapped $drawn $rss" >>"$results"
+        sleep 0.2
+    done
+done
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+echo
+for name in kelvane bare; do
+    printf '%-8s median over %s starts: mapped %s ms, drawn %s ms, peak RSS %s KiB\n' "$name" "$rounds" \
+        "$(awk -v n="$name" '$1 == n { print $2 }' "$results" | median)" \
+        "$(awk -v n="$name" '$1 == n { print $3 }' "$results" | median)" \
+        "$(awk -v n="$name" '$1 == n { print $4 }' "$results" | median)"
+done

@@ -1,0 +1,50 @@
+#include "linux/AboutWindow.h"
+
+#include <glibmm/markup.h>
+
+#include "dialog/VersionText.h"
+#include "linux/ProgramVersion.h"
+#include "linux/WindowTexts.h"
+#include "platform/linux/Utf8.h"
+
+namespace kelvane::gtk {
+
+namespace {
+constexpr int kTextWidth = 520;
+constexpr int kMargin = 18;
+}  // namespace
+
+AboutWindow::AboutWindow(Gtk::Window& parent)
+    : Gtk::Dialog(posix::ToUtf8(kAboutTitle), parent, true), m_texts(Gtk::Orientation::VERTICAL, 10) {
+    set_resizable(false);
+    set_hide_on_close(true);
+
+    m_name.set_text(posix::ToUtf8(InsertVersionText(kAboutNameTemplate, FormatVersionText(kProgramVersion))));
+    m_description.set_text(posix::ToUtf8(kAboutDescription));
+    m_description.set_wrap(true);
+    m_description.set_max_width_chars(70);
+    m_description.set_justify(Gtk::Justification::CENTER);
+    m_linkIntroduction.set_text(posix::ToUtf8(kAboutLinkIntroduction));
+    m_linkIntroduction.set_halign(Gtk::Align::START);
+    m_linkIntroduction.set_margin_top(8);
+    // The Windows box's link has no address: it is shown as a link and leads nowhere.
+    m_link.set_markup("<u>" + Glib::Markup::escape_text(posix::ToUtf8(kAboutLink)) + "</u>");
+    m_link.add_css_class("kelvane-link");
+    m_link.set_halign(Gtk::Align::START);
+
+    m_texts.set_size_request(kTextWidth, -1);
+    m_texts.set_margin(kMargin);
+    m_texts.append(m_name);
+    m_texts.append(m_description);
+    m_texts.append(m_linkIntroduction);
+    m_texts.append(m_link);
+    get_content_area()->append(m_texts);
+
+    // A plain button: the dialog's own would be named twice to a screen reader ("OK OK").
+    auto* ok = Gtk::make_managed<Gtk::Button>(posix::ToUtf8(kOkButton));
+    add_action_widget(*ok, Gtk::ResponseType::OK);
+    set_default_response(Gtk::ResponseType::OK);
+    signal_response().connect([this](int) { hide(); });
+}
+
+}  // namespace kelvane::gtk

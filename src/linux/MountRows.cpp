@@ -1,0 +1,42 @@
+#include "linux/MountRows.h"
+
+#include <algorithm>
+
+#include "drives/DriveDescription.h"
+#include "drives/DriveRow.h"
+
+namespace kelvane {
+
+namespace {
+bool IsInside(std::wstring_view folder, std::wstring_view parent) {
+    return folder.size() > parent.size() && folder.starts_with(parent);
+}
+}  // namespace
+
+bool MayBeCard(const MountFacts& mount) {
+    if (mount.mountPoint.empty()) return false;
+    if (mount.hasDrive) return mount.driveRemovable || mount.mediaRemovable;
+    return IsInside(mount.mountPoint, L"/media/") || IsInside(mount.mountPoint, L"/run/media/");
+}
+
+std::vector<MountRow> ScanMountRows(const std::vector<MountFacts>& mounts, DriveQueries& queries) {
+    std::vector<MountRow> rows;
+    for (const MountFacts& mount : mounts) {
+        if (!MayBeCard(mount)) continue;
+        int tooLarge = 0;
+        const std::wstring description = DescribeDrive(queries, mount.mountPoint, tooLarge);
+        if (description.empty() || tooLarge) continue;
+        rows.push_back({mount.mountPoint, DriveRowText(mount.mountPoint, description)});
+    }
+    std::sort(rows.begin(), rows.end(),
+              [](const MountRow& a, const MountRow& b) { return a.mountPoint < b.mountPoint; });
+    return rows;
+}
+
+std::wstring TimeSetPathOfMount(std::wstring_view mountPoint) {
+    std::wstring path(mountPoint);
+    if (!path.ends_with(L'/')) path += L'/';
+    return path + L"TIMESET.TXT";
+}
+
+}  // namespace kelvane

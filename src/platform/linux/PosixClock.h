@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/LocalClock.h"
+
+namespace kelvane::posix {
+
+// The system's real-time clock in the local time zone.
+class PosixClock final : public LocalClock {
+public:
+    CalendarTime GetLocalTime() const override;
+};
+
+}  // namespace kelvane::posix
