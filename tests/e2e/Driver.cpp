@@ -3,9 +3,12 @@
 // per line on standard input, and each gets one line of JSON on standard output.
 //
 //   start <windows path of the exe>    run it and wait for its dialog "Kelvane"
+//   start_as <caption>|<path>          run another dialog program and wait for its dialog
 //   alive                              has the process ended? (exit code when it has)
 //   wait_exit <ms>                     wait for the process to end
-//   now                                the time, as seconds since 1970 (also: the driver is up)
+//   terminate                          end the process at once
+//   now                                the time, as seconds since 1970 (also: the driver is up),
+//                                      and the local time's offset from UTC in seconds
 //   dialog                             the main dialog: rectangle, caption, foreground
 //   ctl <id> [<id> ...]                text, enabled, visible and screen rectangle of controls
 //   list                               rows of list 1000: text, selected, screen rectangle
@@ -16,6 +19,9 @@
 //   click_at <x> <y>                   a left click at a screen position
 //   key <virtual key>                  a key pressed and released in the dialog
 //   wait_text <id> <ms> <text>         poll a control until its text equals <text>
+//   watch_text <id> <from> <until> <text>
+//                                      from <from> to <until> (seconds since 1970), poll a
+//                                      control every millisecond until its text equals <text>
 //   about_open [<command>]             post WM_SYSCOMMAND (0x0010 unless given), wait for the About box
 //   syscommand <command>               post WM_SYSCOMMAND with that command to the dialog
 //   about                              texts of the About box
@@ -28,14 +34,24 @@
 //   devicechange <event>               WM_DEVICECHANGE of another event type, no data
 //   column                             width and heading of the list's column 0
 //   sysmenu                            the dialog's system menu (needs inject)
+//   gui                                GDI and USER objects of the program (needs inject)
+//   storm <count> <every> <letter> <unix dir>
+//                                      <count> arrivals and removals for the letter, sent one
+//                                      after the other; before every <every>th the letter's
+//                                      card appears or disappears (it appears first)
+//   registry <windows path>            every key and value under HKLM and HKU into a file,
+//                                      one line each, data as a hash
+//   attrs <windows path>               the file attributes of a path
 //   quit
 #include "FontProbeProtocol.h"
 #include "Json.h"
+#include "RegistryDump.h"
 #include "RemovableDrive.h"
 
 #include <commctrl.h>
 #include <dbt.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -66,6 +82,24 @@ double UnixNow()
     ticks.LowPart = now.dwLowDateTime;
     ticks.HighPart = now.dwHighDateTime;
     return static_cast<double>(ticks.QuadPart - 116444736000000000ULL) / 1e7;
+}
+
+// Local time less UTC, as the program's clock reads it.
+long long LocalOffsetSeconds()
+{
+    SYSTEMTIME utc{}, local{};
+    GetSystemTime(&utc);
+    if (!SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local))
+        return 0;
+    FILETIME utcTime{}, localTime{};
+    SystemTimeToFileTime(&utc, &utcTime);
+    SystemTimeToFileTime(&local, &localTime);
+    ULARGE_INTEGER u, l;
+    u.LowPart = utcTime.dwLowDateTime;
+    u.HighPart = utcTime.dwHighDateTime;
+    l.LowPart = localTime.dwLowDateTime;
+    l.HighPart = localTime.dwHighDateTime;
+    return (static_cast<long long>(l.QuadPart) - static_cast<long long>(u.QuadPart)) / 10000000LL;
 }
 
 std::wstring ClassOf(HWND window)
@@ -384,7 +418,7 @@ void Fail(JsonWriter& json, const std::string& why)
     json.Key("ok").Bool(false).Key("error").String(why);
 }
 
-void Start(JsonWriter& json, const std::string& path)
+void Start(JsonWriter& json, const std::string& path, const std::wstring& caption = kDialogCaption)
 {
     if (program.process && !Ended()) {
         Fail(json, "a program is already running");
@@ -406,9 +440,11 @@ void Start(JsonWriter& json, const std::string& path)
     program.process = info.hProcess;
     program.id = info.dwProcessId;
     WaitForInputIdle(program.process, 10000);
-    WaitFor([] { return Ended() || (program.dialog = FindProgramDialog(kDialogCaption)) != nullptr; }, 20000);
+    WaitFor([&caption] { return Ended() || (program.dialog = FindProgramDialog(caption.c_str())) != nullptr; },
+            20000);
     if (!program.dialog) {
-        Fail(json, Ended() ? "the program ended without showing its dialog" : "no dialog \"Kelvane\" appeared");
+        Fail(json, Ended() ? "the program ended without showing its dialog"
+                           : "no dialog \"" + e2e::Utf8(caption) + "\" appeared");
         return;
     }
     json.Key("ok").Bool(true).Key("pid").Int(program.id).Key("hwnd").String(HexWindow(program.dialog));
@@ -421,6 +457,77 @@ bool RequireDialog(JsonWriter& json)
         return true;
     Fail(json, "no dialog");
     return false;
+}
+
+// Device changes one after the other, as a hub full of card readers or a flaky cable makes
+// them, while the letter's card comes and goes; then whether the dialog still answers.
+void Storm(JsonWriter& json, int count, int every, wchar_t letter, const std::string& directory)
+{
+    bool present = false;
+    int failed = 0, toggles = 0;
+    DWORD firstError = 0;
+    double slowest = 0;
+    const double started = UnixNow();
+    for (int index = 0; index < count; ++index) {
+        WPARAM event = index % 2 == 0 ? DBT_DEVICEARRIVAL : DBT_DEVICEREMOVECOMPLETE;
+        DWORD error = 0;
+        if (every > 0 && index % every == 0) {
+            present = !present;
+            ++toggles;
+            error = present ? e2e::DefineRemovableDrive(letter, directory) : e2e::RemoveDrive(letter);
+            event = present ? DBT_DEVICEARRIVAL : DBT_DEVICEREMOVECOMPLETE;
+        }
+        const double sent = UnixNow();
+        if (!error)
+            error = e2e::SendVolumeChange(program.dialog, event, letter);
+        slowest = std::max(slowest, UnixNow() - sent);
+        if (error) {
+            ++failed;
+            if (!firstError)
+                firstError = error;
+        }
+    }
+    const double ended = UnixNow();
+    DWORD_PTR result = 0;
+    const bool answered =
+        SendMessageTimeoutW(program.dialog, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &result) != FALSE;
+    json.Key("ok").Bool(true).Key("messages").Int(count).Key("toggles").Int(toggles);
+    json.Key("failed").Int(failed).Key("first_error").Int(firstError).Key("card_present").Bool(present);
+    json.Key("seconds").Number(ended - started).Key("slowest_ms").Number(slowest * 1000);
+    json.Key("answered").Bool(answered).Key("answer_ms").Number((UnixNow() - ended) * 1000);
+}
+
+// Polls a control's text every millisecond within a window of time and says when it first
+// read <wanted>: the figure of when the user saw it, to a millisecond or two.
+void WatchText(JsonWriter& json, HWND control, double from, double until, const std::wstring& wanted)
+{
+    for (double now = UnixNow(); now < from; now = UnixNow())
+        Sleep(static_cast<DWORD>(std::min(50.0, (from - now) * 1000) + 1));
+    long polls = 0;
+    double previous = 0, longestGap = 0, seenAt = 0;
+    for (;;) {
+        const bool match = TextOf(control) == wanted;
+        const double read = UnixNow();
+        ++polls;
+        if (previous)
+            longestGap = std::max(longestGap, read - previous);
+        if (match) {
+            seenAt = read;
+            break;
+        }
+        previous = read;
+        if (read >= until)
+            break;
+        Sleep(1);
+    }
+    json.Key("ok").Bool(true).Key("seen").Bool(seenAt != 0).Key("polls").Int(polls);
+    json.Key("longest_gap_ms").Number(longestGap * 1000);
+    if (seenAt != 0) {
+        json.Key("time").Number(seenAt).Key("first_poll").Bool(polls == 1);
+        json.Key("previous_poll").Number(previous);
+    } else {
+        json.Key("text").String(TextOf(control));
+    }
 }
 
 void Inject(JsonWriter& json, const std::string& path)
@@ -467,6 +574,14 @@ void Handle(const std::string& line, JsonWriter& json, bool& quit)
         json.Key("ok").Bool(true);
     } else if (command == "start") {
         Start(json, RestOf(args));
+    } else if (command == "start_as") {
+        const std::string rest = RestOf(args);
+        const size_t bar = rest.find('|');
+        if (bar == std::string::npos) {
+            Fail(json, "start_as needs <caption>|<path>");
+            return;
+        }
+        Start(json, rest.substr(bar + 1), e2e::Wide(rest.substr(0, bar)));
     } else if (command == "alive") {
         DWORD code = 0;
         const bool ended = Ended();
@@ -480,8 +595,14 @@ void Handle(const std::string& line, JsonWriter& json, bool& quit)
         args >> ms;
         const bool ended = WaitFor([] { return Ended(); }, static_cast<DWORD>(std::strtoul(ms.c_str(), nullptr, 10)));
         json.Key("ok").Bool(true).Key("alive").Bool(!ended);
+    } else if (command == "terminate") {
+        if (program.process && !Ended()) {
+            TerminateProcess(program.process, 1);
+            WaitForSingleObject(program.process, 5000);
+        }
+        json.Key("ok").Bool(Ended());
     } else if (command == "now") {
-        json.Key("ok").Bool(true).Key("time").Number(UnixNow());
+        json.Key("ok").Bool(true).Key("time").Number(UnixNow()).Key("local_offset").Int(LocalOffsetSeconds());
     } else if (command == "dialog") {
         if (!RequireDialog(json))
             return;
@@ -610,6 +731,13 @@ void Handle(const std::string& line, JsonWriter& json, bool& quit)
             json.Key("time").Number(seenAt);
         else
             json.Key("text").String(TextOf(control));
+    } else if (command == "watch_text") {
+        if (!RequireDialog(json))
+            return;
+        int id = 0;
+        double from = 0, until = 0;
+        args >> id >> from >> until;
+        WatchText(json, GetDlgItem(program.dialog, id), from, until, e2e::Wide(RestOf(args)));
     } else if (command == "about_open") {
         if (!RequireDialog(json))
             return;
@@ -664,9 +792,18 @@ void Handle(const std::string& line, JsonWriter& json, bool& quit)
         args >> hex;
         HWND box = reinterpret_cast<HWND>(static_cast<UINT_PTR>(std::strtoull(hex.c_str(), nullptr, 16)));
         HWND button = GetDlgItem(box, IDOK);
-        const bool clicked = ClickControl(button);
-        const bool closed = WaitFor([box] { return !IsWindow(box) || !IsWindowVisible(box); }, 5000);
-        json.Key("ok").Bool(clicked && closed).Key("time").Number(UnixNow());
+        const auto isClosed = [box] { return !IsWindow(box) || !IsWindowVisible(box); };
+        bool clicked = ClickControl(button);
+        bool closed = WaitFor(isClosed, 2500);
+        int clicks = 1;
+        // On a busy machine a box that has only just appeared can miss the press, as a user's
+        // first click sometimes does; then the user clicks again.
+        if (!closed && IsWindow(box)) {
+            clicked = ClickControl(button);
+            ++clicks;
+            closed = WaitFor(isClosed, 2500);
+        }
+        json.Key("ok").Bool(clicked && closed).Key("time").Number(UnixNow()).Key("clicks").Int(clicks);
         if (!closed)
             WriteInputState(json, button);
     } else if (command == "define") {
@@ -739,6 +876,34 @@ void Handle(const std::string& line, JsonWriter& json, bool& quit)
             }
         }
         json.EndArray();
+    } else if (command == "gui") {
+        if (!RequireDialog(json))
+            return;
+        std::string reply;
+        unsigned long gdi = 0, user = 0;
+        char source[64] = {};
+        if (!program.probeLoaded || !QueryProbe("GUI", reply) ||
+            std::sscanf(reply.c_str(), "%lu %lu %63[^\n]", &gdi, &user, source) != 3) {
+            Fail(json, "the probe does not answer");
+            return;
+        }
+        json.Key("ok").Bool(true).Key("gdi").Int(gdi).Key("user").Int(user).Key("source").String(std::string(source));
+    } else if (command == "storm") {
+        if (!RequireDialog(json))
+            return;
+        int count = 0, every = 0;
+        args >> count >> every;
+        const wchar_t letter = LetterFrom(args);
+        Storm(json, count, every, letter, RestOf(args));
+    } else if (command == "registry") {
+        const e2e::RegistryDumpResult dump = e2e::DumpRegistry(e2e::Wide(RestOf(args)));
+        json.Key("ok").Bool(dump.error == 0).Key("error").Int(dump.error);
+        json.Key("keys").Int(static_cast<long long>(dump.keys)).Key("values").Int(static_cast<long long>(dump.values));
+    } else if (command == "attrs") {
+        const DWORD attributes = GetFileAttributesW(e2e::Wide(RestOf(args)).c_str());
+        json.Key("ok").Bool(attributes != INVALID_FILE_ATTRIBUTES).Key("attributes").Int(attributes);
+        if (attributes == INVALID_FILE_ATTRIBUTES)
+            json.Key("error").Int(GetLastError());
     } else {
         Fail(json, "unknown command: " + command);
     }

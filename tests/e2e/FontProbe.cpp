@@ -1,7 +1,9 @@
 // Loaded into the program under test by the driver (CreateRemoteThread + LoadLibraryW).
 // Wine cannot carry WM_GETFONT's handle between processes, so this DLL asks from within
-// and answers over a named pipe.
+// and answers over a named pipe; it also counts the process's GDI and USER objects, which
+// only the process itself can ask for.
 #include "FontProbeProtocol.h"
+#include "GuiObjects.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -80,6 +82,13 @@ void DescribeSystemMenu(HWND window, char* reply, size_t size)
     }
 }
 
+void DescribeGuiObjects(char* reply, size_t size)
+{
+    const e2e::GuiObjects objects = e2e::CountGuiObjects();
+    std::snprintf(reply, size, "%lu %lu %s", static_cast<unsigned long>(objects.gdi),
+                  static_cast<unsigned long>(objects.user), objects.source);
+}
+
 DWORD WINAPI Serve(void*)
 {
     wchar_t name[128];
@@ -103,6 +112,8 @@ DWORD WINAPI Serve(void*)
                     DescribeIcon(ParseWindow(request + 5), reply, sizeof reply);
                 else if (std::strncmp(request, "MENU ", 5) == 0)
                     DescribeSystemMenu(ParseWindow(request + 5), reply, sizeof reply);
+                else if (std::strcmp(request, "GUI") == 0)
+                    DescribeGuiObjects(reply, sizeof reply);
                 DWORD written = 0;
                 WriteFile(pipe, reply, static_cast<DWORD>(std::strlen(reply)), &written, nullptr);
             }

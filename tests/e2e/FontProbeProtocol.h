@@ -12,7 +12,8 @@ namespace e2e {
 //   "FONT <hwnd hex>": "<weight> <height> <face name>", or "none" without a font;
 //   "ICON <hwnd hex>": "exclamation", "hand", "question", "asterisk", "other" or "none";
 //   "MENU <hwnd hex>": the window's system menu, one item per line as "<id> <text>",
-//                      "-" for a separator, or "none" without a menu.
+//                      "-" for a separator, or "none" without a menu;
+//   "GUI":             "<gdi objects> <user objects> <source>" of the process (GuiObjects.h).
 inline void ProbePipeName(DWORD processId, wchar_t* name, size_t size)
 {
     std::swprintf(name, size, L"\\\\.\\pipe\\kelvane-e2e-probe-%lu", static_cast<unsigned long>(processId));

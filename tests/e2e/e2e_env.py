@@ -6,11 +6,13 @@ folder and undone by Environment.close(), which also runs for runs that a signal
 cut short; a later run cleans up after an earlier one that was killed outright.
 """
 
+import fcntl
 import glob
 import os
 import select
 import shutil
 import signal
+import struct
 import subprocess
 import tempfile
 import threading
@@ -19,7 +21,6 @@ import time
 RUN_PREFIX = "kelvane-e2e-"
 SCREEN = "1280x1024"
 QUIET = {"WINEDEBUG": "-all"}
-_PREFIX_CREATION = threading.Lock()
 
 
 class SetupError(Exception):
@@ -28,6 +29,32 @@ class SetupError(Exception):
 
 class CannotRun(Exception):
     """This host cannot run the build's code (32-bit code on a 64-bit-only Wine)."""
+
+
+class _PrefixTurns:
+    """Prefixes made at the same moment sometimes come out broken ("could not load
+    kernel32.dll"), so they are made one at a time, in the lanes' order: the longest lane
+    first, since the others wait for it."""
+
+    def __init__(self):
+        self._condition = threading.Condition()
+        self._finished = set()
+
+    def wait(self, number, stopped):
+        with self._condition:
+            while not set(range(number)) <= self._finished:
+                if stopped():
+                    raise SetupError("the environment is closed")
+                self._condition.wait(0.5)
+
+    def finish(self, number):
+        """Also for a lane that ends before its turn, so that the next ones are not held up."""
+        with self._condition:
+            self._finished.add(number)
+            self._condition.notify_all()
+
+
+_PREFIX_TURNS = _PrefixTurns()
 
 
 def log(message):
@@ -192,8 +219,9 @@ class Card:
 class Environment:
     """Xvfb + Wine prefix + cards for one lane of the suite. Use as a context manager."""
 
-    def __init__(self, name, bits, probe_exe):
+    def __init__(self, name, bits, probe_exe, order=0):
         self.name = name
+        self.order = order
         self.bits = bits
         self.probe_exe = probe_exe
         self.folder = None
@@ -236,6 +264,7 @@ class Environment:
 
     def close(self):
         self.stopped = True
+        _PREFIX_TURNS.finish(self.order)
         with self._closing:
             self._close()
 
@@ -314,9 +343,9 @@ class Environment:
         return result
 
     def _make_prefix(self):
-        # Prefixes made at the same moment sometimes come out broken ("could not load
-        # kernel32.dll"): one at a time, and a second try for a failed one.
-        with _PREFIX_CREATION:
+        # One at a time (_PrefixTurns), and a second try for a failed one.
+        _PREFIX_TURNS.wait(self.order, lambda: self.stopped)
+        try:
             if self.bits == 32:
                 self._probe_32bit()
             try:
@@ -328,6 +357,8 @@ class Environment:
                 subprocess.run([wineserver_binary(), "-k"], env=self.env, timeout=30, capture_output=True)
                 shutil.rmtree(self.env["WINEPREFIX"], ignore_errors=True)
                 self.run_windows(["wineboot", "-i"], timeout=180)
+        finally:
+            _PREFIX_TURNS.finish(self.order)
         self.run_windows(["reg", "add", r"HKCU\Software\Wine\Explorer", "/v", "Desktop",
                           "/d", "Default", "/f"])
         self.run_windows(["reg", "add", r"HKCU\Software\Wine\Explorer\Desktops", "/v", "Default",
@@ -353,6 +384,15 @@ class Environment:
     def missing_directory(self, name):
         """A directory that does not exist: a card reader without a card."""
         return os.path.join(self.folder, "cards", "absent-" + name)
+
+    @staticmethod
+    def add_files(card, files):
+        """Files of a card, by path relative to its root; folders are made as needed."""
+        for relative, content in files.items():
+            path = card.file(relative)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "wb") as f:
+                f.write(content)
 
     @staticmethod
     def write_protect(card, on=True):
@@ -387,3 +427,51 @@ class Environment:
             args += ["-crop", f"{right - left}x{bottom - top}+{left}+{top}", "+repage"]
         result = subprocess.run(args + [path], capture_output=True, text=True, timeout=30)
         return result.returncode == 0
+
+
+# ---------------------------------------------------------------- what Windows sees of a file
+
+FILE_ATTRIBUTE_READONLY = 0x1
+FILE_ATTRIBUTE_HIDDEN = 0x2
+FILE_ATTRIBUTE_SYSTEM = 0x4
+FILE_ATTRIBUTE_DIRECTORY = 0x10
+# Wine keeps the hidden and system attributes in this extended attribute (as Samba does);
+# tmpfs keeps user extended attributes.
+DOS_ATTRIBUTES_XATTR = "user.DOSATTRIB"
+
+_FS_IOC_GETFLAGS = 0x80086601
+_FS_IOC_SETFLAGS = 0x40086602
+_FS_IMMUTABLE_FL = 0x10
+
+
+def set_dos_attributes(path, attributes):
+    """Hidden and system, as Wine reads them."""
+    os.setxattr(path, DOS_ATTRIBUTES_XATTR, b"0x%x" % attributes, follow_symlinks=False)
+
+
+def dos_attributes(path):
+    try:
+        return int(os.getxattr(path, DOS_ATTRIBUTES_XATTR, follow_symlinks=False), 16)
+    except OSError:
+        return 0
+
+
+def set_immutable(path, on=True):
+    """The file system refuses every change to the file or folder, to root as well: root
+    ignores permission bits, which is all Wine's read-only attribute is."""
+    fd = os.open(path, os.O_RDONLY | os.O_NOFOLLOW)
+    try:
+        flags = struct.unpack("i", fcntl.ioctl(fd, _FS_IOC_GETFLAGS, struct.pack("i", 0)))[0]
+        flags = flags | _FS_IMMUTABLE_FL if on else flags & ~_FS_IMMUTABLE_FL
+        fcntl.ioctl(fd, _FS_IOC_SETFLAGS, struct.pack("i", flags))
+    finally:
+        os.close(fd)
+
+
+def is_immutable(path):
+    fd = os.open(path, os.O_RDONLY | os.O_NOFOLLOW)
+    try:
+        flags = struct.unpack("i", fcntl.ioctl(fd, _FS_IOC_GETFLAGS, struct.pack("i", 0)))[0]
+    finally:
+        os.close(fd)
+    return bool(flags & _FS_IMMUTABLE_FL)

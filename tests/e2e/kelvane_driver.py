@@ -68,13 +68,34 @@ class Driver:
 
     # -- the program
 
-    def start(self, exe):
-        answer = self.must("start " + unix_to_windows(exe), timeout=60)
-        self.must("inject " + unix_to_windows(self.probe_dll), timeout=30)
+    def start(self, exe, caption=None, inject=True):
+        """Starts the program (or another dialog program, found by its caption)."""
+        if caption is None:
+            answer = self.must("start " + unix_to_windows(exe), timeout=60)
+        else:
+            answer = self.must(f"start_as {caption}|{unix_to_windows(exe)}", timeout=60)
+        if inject:
+            self.must("inject " + unix_to_windows(self.probe_dll), timeout=30)
         return answer
+
+    def now(self):
+        """The clock as the program reads it: (seconds since 1970, local time less UTC in seconds)."""
+        answer = self.must("now")
+        return answer["time"], answer["local_offset"]
 
     def alive(self):
         return self.must("alive")["alive"]
+
+    def end(self):
+        """Ends the program as a user would (messages answered, then Exit), or at once when it
+        does not go."""
+        if not self.alive():
+            return
+        for box in self.boxes():
+            self.command(f"box_ok {box['hwnd']}")
+        self.command("click 2")
+        if not self.wait_exit(5):
+            self.must("terminate")
 
     def wait_exit(self, seconds):
         return not self.must(f"wait_exit {int(seconds * 1000)}", timeout=seconds + 10)["alive"]
@@ -112,6 +133,26 @@ class Driver:
     def wait_text(self, id_, text, seconds):
         answer = self.must(f"wait_text {id_} {int(seconds * 1000)} {text}", timeout=seconds + 10)
         return answer["time"] if answer["seen"] else None
+
+    def watch_text(self, id_, text, start, end):
+        """Polls a control every millisecond from start to end (seconds since 1970) until it
+        shows the text; the answer has the time it was first seen."""
+        return self.must(f"watch_text {id_} {start:.6f} {end:.6f} {text}",
+                         timeout=max(0.0, end - time.time()) + 15)
+
+    def gui_objects(self):
+        answer = self.must("gui")
+        return answer["gdi"], answer["user"], answer["source"]
+
+    def storm(self, count, every, letter, directory):
+        return self.must(f"storm {count} {every} {letter} {directory}", timeout=300)
+
+    def registry(self, path):
+        return self.must("registry " + unix_to_windows(path), timeout=120)
+
+    def attributes(self, windows_path):
+        answer = self.command("attrs " + windows_path)
+        return answer["attributes"] if answer.get("ok") else None
 
     def boxes(self):
         return self.must("boxes")["boxes"]

@@ -1,8 +1,10 @@
 """A lane: one environment, one driver and the scenarios run in it, with their checks,
 timings, figures and screenshots."""
 
+import calendar
 import contextlib
 import os
+import statistics
 import threading
 import time
 import traceback
@@ -50,6 +52,7 @@ class Report:
         self.lock = threading.Lock()
         self.results = []
         self.figures = []
+        self.phase_gaps = []
         self.closed = False
 
     def result(self, lane, name, passed, seconds, reason):
@@ -68,6 +71,18 @@ class Report:
             self.figures.append(f"[{lane}] {text}")
             print(f"      figure: {text}", flush=True)
 
+    def countdown_phase(self, gap):
+        with self.lock:
+            self.phase_gaps.append(gap)
+
+    def countdown_phase_line(self):
+        """How far from the deadline the box showed 0, over every countdown measured."""
+        gaps = [abs(gap) * 1000 for gap in self.phase_gaps]
+        if not gaps:
+            return "countdown phase: n=0"
+        return (f"countdown phase: n={len(gaps)} median={statistics.median(gaps):.0f} ms "
+                f"max={max(gaps):.0f} ms")
+
     def counts(self):
         passed = sum(1 for r in self.results if r[2])
         return passed, len(self.results) - passed
@@ -82,6 +97,8 @@ class Lane:
         self.report = report
         self.shots = shots
         self.box_columns = None
+        # Local time less UTC on the program's clock: the minute in TIMESET.TXT is local time.
+        self.local_offset = driver.now()[1]
 
     # -- scenarios
 
@@ -109,6 +126,15 @@ class Lane:
 
     def figure(self, text):
         self.report.figure(self.name, text)
+
+    def deadline(self, target):
+        """When the box must show 0 for a target minute (a naive local datetime): one second
+        before the minute starts, in seconds since 1970."""
+        return calendar.timegm(target.timetuple()) - self.local_offset - 1
+
+    def countdown_phase(self, gap):
+        """One countdown's 0 against its deadline, in seconds (positive: late)."""
+        self.report.countdown_phase(gap)
 
     # -- screenshots
 

@@ -1,9 +1,11 @@
 """Runs kelvane.exe under Wine through its scenarios and prints one line per scenario,
 the figures, and finally "N passed, M failed".
 
-Two lanes run side by side, each with its own X server, Wine prefix and cards, so that
+Three lanes run side by side, each with its own X server, Wine prefix and cards, so that
 they cannot disturb each other: lane "camera" takes the program through its countdowns,
-lane "cards" through the kinds of cards. --only smoke runs the smoke scenario alone.
+lane "cards" through the kinds of cards, lane "reliability" through what a run leaves
+behind, storms of device changes and hostile cards. --only smoke runs the smoke scenario
+alone; --only countdown_phase runs countdowns to 0 one after the other and measures them.
 """
 
 import argparse
@@ -16,6 +18,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import e2e_env  # noqa: E402
+import reliability  # noqa: E402
 import scenarios  # noqa: E402
 from kelvane_driver import Driver  # noqa: E402
 from lane import Lane, Report  # noqa: E402
@@ -29,12 +32,14 @@ class Paths:
         self.driver = os.path.abspath(args.driver)
         self.drive_tool = os.path.abspath(args.drive_tool)
         self.probe_dll = os.path.abspath(args.probe_dll)
+        self.bare_dialog = os.path.abspath(args.bare_dialog) if args.bare_dialog else None
 
 
 class LaneRun(threading.Thread):
-    def __init__(self, name, steps, args, paths, report):
+    def __init__(self, name, steps, args, paths, report, order=0):
         super().__init__(name=name, daemon=True)
         self.lane_name = name
+        self.order = order
         self.steps = steps
         self.args = args
         self.paths = paths
@@ -46,7 +51,8 @@ class LaneRun(threading.Thread):
     def run(self):
         started = time.monotonic()
         try:
-            self.environment = e2e_env.Environment(self.lane_name, self.args.bits, self.paths.drive_tool)
+            self.environment = e2e_env.Environment(self.lane_name, self.args.bits, self.paths.drive_tool,
+                                                   self.order)
             with self.environment as environment:
                 print(f"  [{self.lane_name}] environment ready in {environment.setup_seconds:.1f} s "
                       f"(display {environment.display}, {os.path.basename(environment.loader)})", flush=True)
@@ -80,8 +86,10 @@ def parse_args():
     parser.add_argument("--driver", required=True, help="e2e_driver.exe of the same bitness")
     parser.add_argument("--drive-tool", required=True, help="e2e_drive.exe of the same bitness")
     parser.add_argument("--probe-dll", required=True, help="e2e_probe.dll of the same bitness")
+    parser.add_argument("--bare-dialog", help="bare_dialog.exe of the same bitness (the registry baseline)")
     parser.add_argument("--shots", help="folder for the screenshots")
-    parser.add_argument("--only", choices=("smoke",), help="run only the smoke scenario")
+    parser.add_argument("--only", choices=("smoke", "countdown_phase"),
+                        help="run only the smoke scenario, or only the measured countdowns")
     parser.add_argument("--deadline", type=float, default=14 * 60,
                         help="seconds after which the run stops and fails (keep it below ctest's timeout)")
     return parser.parse_args()
@@ -112,9 +120,14 @@ def main():
     report = Report()
     if args.only == "smoke":
         lanes = [LaneRun("smoke", [scenarios.smoke], args, paths, report)]
+    elif args.only == "countdown_phase":
+        lanes = [LaneRun("phase", [scenarios.countdown_phase], args, paths, report)]
     else:
-        lanes = [LaneRun("camera", [scenarios.smoke, scenarios.camera_flow], args, paths, report),
-                 LaneRun("cards", [scenarios.cards], args, paths, report)]
+        # Longest first: the prefixes are made one after the other in this order.
+        lanes = [LaneRun("cards", [scenarios.cards], args, paths, report, order=0),
+                 LaneRun("reliability", [reliability.footprint, reliability.storm, reliability.hostile_cards],
+                         args, paths, report, order=1),
+                 LaneRun("camera", [scenarios.smoke, scenarios.camera_flow], args, paths, report, order=2)]
     try:
         for lane in lanes:
             lane.start()
@@ -155,6 +168,8 @@ def main():
     print("Figures:")
     for figure in report.figures:
         print(f"  {figure}")
+    if args.only != "smoke":
+        print(f"  {report.countdown_phase_line()}")
     for lane in lanes:
         times = [r[3] for r in report.results if r[0] == lane.lane_name]
         print(f"  lane {lane.lane_name}: {sum(times):.1f} s in scenarios")

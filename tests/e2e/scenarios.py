@@ -42,21 +42,23 @@ READING_SECONDS = 2.5
 
 
 def countdown_after_message(lane, check, info, closed_at):
-    """After a failure message of the writer the countdown starts with the number computed
-    at the click, however long the message stayed open. Returns that number."""
+    """After a failure message of the writer the box shows the seconds left to the deadline
+    fixed at the click, so the time the message stayed open is gone from the countdown.
+    Returns the number shown."""
     value = lane.wait_until(lambda: lane.driver.text(x.BOX).isdigit() and lane.driver.text(x.BOX), 3)
+    read_at = time.time()
     check.require("the countdown starts after the message", value, repr(lane.driver.text(x.BOX)))
     value = int(value)
-    ranges = [countdown_range(t, info["before"], info["after"])
-              for t in expected_targets(info["before"], info["after"])]
-    # A tick may have come between the close and the reading.
-    ticks = int(time.time() - closed_at)
-    check.true("the countdown is the one computed at the click, not shortened by the message",
-               any(low - 1 - ticks <= value <= high for low, high in ranges),
-               f"shows {value} {time.time() - info['before']:.1f} s after the click; "
-               f"computed at the click: {' or '.join(f'{lo}..{hi}' for lo, hi in ranges)}")
+    deadlines = [t.timestamp() - 1 for t in expected_targets(info["before"], info["after"])]
+    # Right after the close the whole seconds left, rounded down; a tick may have come since.
+    ranges = [(max(0, math.floor(d - read_at) - 1), max(0, math.ceil(d - closed_at))) for d in deadlines]
+    check.true("the countdown keeps the deadline of the click: shorter by the time the message was open",
+               any(low <= value <= high for low, high in ranges),
+               f"shows {value} {read_at - info['before']:.1f} s after the click and "
+               f"{read_at - closed_at:.1f} s after the message closed; expected "
+               f"{' or '.join(f'{lo}..{hi}' for lo, hi in ranges)}")
     info["value"] = value
-    info["timer_from"] = closed_at
+    info["read_at"] = read_at
     return value
 
 
@@ -84,13 +86,15 @@ def wait_for_second(first, last):
 
 def click_write(lane):
     """Clicks "Write data to camera" and waits for a countdown number or a message box."""
+    # A countdown stopped by a device change leaves its number in the box until a restart.
+    frozen = lane.driver.text(x.BOX)
     started = time.time()
     lane.driver.click(x.WRITE)
     deadline = time.monotonic() + 6
     while time.monotonic() < deadline:
         controls = lane.driver.controls(x.BOX, x.SECONDS)
         text = controls[x.BOX]["text"]
-        if text.isdigit():
+        if text.isdigit() and text != frozen:
             return {"before": started, "after": time.time(), "value": int(text),
                     "label": controls[x.SECONDS]["text"], "box": None}
         boxes = lane.driver.boxes()
@@ -135,16 +139,9 @@ def check_countdown_start(check, info, target):
     check.equal("seconds label at the start of the countdown", info["label"], x.seconds_label(value))
 
 
-def zero_reference(info, target):
-    """When the box should have 0 plus one second: the target minute's start, or, when a
-    message of the writer held the start of the countdown back, its close plus the number."""
-    if "timer_from" in info:
-        return info["timer_from"] + info["value"] + 1
-    return target.timestamp()
-
-
 def check_counting(lane, check, reference, what, seconds=2.2):
-    """The box counts down once a second and agrees with the reference (zero_reference)."""
+    """The box counts down with the clock's seconds and agrees with the reference, the start
+    of the target minute (the box shows 0 one second before it)."""
     first = lane.driver.text(x.BOX)
     first_at = time.time()
     time.sleep(seconds)
@@ -154,9 +151,11 @@ def check_counting(lane, check, reference, what, seconds=2.2):
         check.true(f"{what}: the box shows numbers", False, f"{first!r} then {second!r}")
         return None
     dropped = int(first) - int(second)
-    expected_drop = second_at - first_at
-    check.true(f"{what}: the box counts down once a second", abs(dropped - expected_drop) <= 1.2,
-               f"{first} then {second} {expected_drop:.1f} s later")
+    elapsed = second_at - first_at
+    # The ticks fall on the clock's whole seconds, and the number shown at the click stays
+    # until the second whole second after it: over 2.2 s the box drops by 1 to 3.
+    check.true(f"{what}: the box counts down with the clock's seconds",
+               1 <= dropped <= math.ceil(elapsed) + 1, f"{first} then {second} {elapsed:.1f} s later")
     # Shown n at time t: the minute starts n + f to n + 1 + f seconds later, f being the
     # fraction of a second in the clock reading; late ticks make it less.
     lead = reference - second_at - int(second)
@@ -165,35 +164,36 @@ def check_counting(lane, check, reference, what, seconds=2.2):
     return int(second)
 
 
-def countdown_figure(lane, name, info, target, zero_at, box_at):
+def countdown_figure(lane, name, info, target, watch, deadline, box_at):
     clicked = x.local(info["before"])
     branch = "next minute" if clicked.second < 45 else "minute after next"
     text = (f"countdown '{name}': clicked at {clicked.strftime('%H:%M:%S.%f')[:-3]} "
             f"(second {clicked.second}: {branch}), box started at {info['value']}, "
             f"target {x.file_line(target)}")
-    if zero_at is not None and "timer_from" in info:
-        held = info["timer_from"] - info["before"]
-        text += (f"; a message held the start back {held:.3f} s, so the box showed 0 "
-                 f"{zero_at - (target.timestamp() - 1):+.3f} s from target - 1 s and "
-                 f"{zero_at - info['timer_from'] - info['value']:+.3f} s after the message closed "
-                 f"+ {info['value']} s")
-    elif zero_at is not None:
+    if watch.get("seen"):
+        zero_at = watch["time"]
         text += (f"; box showed 0 at {x.local(zero_at).strftime('%H:%M:%S.%f')[:-3]}, "
-                 f"offset from ideal (target - 1 s) {zero_at - (target.timestamp() - 1):+.3f} s "
-                 f"(the rule alone allows -1.000..0.000), "
-                 f"{zero_at - info['before'] - info['value']:+.3f} s after the click + {info['value']} s")
-    if box_at is not None and zero_at is not None:
-        text += f"; closing message {box_at - zero_at:.3f} s after 0"
+                 f"{(zero_at - deadline) * 1000:+.0f} ms from the deadline (target - 1 s)")
+        if "read_at" in info:
+            text += f", a failure message held open {info['read_at'] - info['before']:.1f} s after the click"
+        text += f" (polled every {watch['longest_gap_ms']:.1f} ms at most)"
+        if box_at is not None:
+            text += f"; closing message {box_at - zero_at:.3f} s after 0"
     lane.figure(text)
 
 
-def wait_zero_and_message(lane, check, info, target, name):
-    remaining = zero_reference(info, target) - time.time()
-    zero_at = lane.driver.wait_text(x.BOX, "0", max(5.0, remaining + 5))
-    check.true("the box reaches 0", zero_at is not None)
+def wait_zero_and_message(lane, check, info, target, name, measured=True):
+    """Watches the box until it shows 0 and the closing message appears. The moment of the 0
+    against the deadline goes into the countdown-phase figure unless measured is False (when
+    a message that the user kept open past the deadline decides when the 0 shows)."""
+    deadline = lane.deadline(target)
+    watch = lane.driver.watch_text(x.BOX, "0", deadline - 2.0, max(deadline, time.time()) + 5.0)
+    check.true("the box reaches 0", watch["seen"], f"it shows {watch.get('text')!r}")
     box = wait_single_box(lane, check, 4, "the closing message")
     box_at = time.time()
-    countdown_figure(lane, name, info, target, zero_at, box_at)
+    if watch["seen"] and measured:
+        lane.countdown_phase(watch["time"] - deadline)
+    countdown_figure(lane, name, info, target, watch, deadline, box_at)
     return box
 
 
@@ -586,8 +586,8 @@ def cards(lane):
         check.extend("presentation after the message (SelectDrive)", lane.presentation_problems("SelectDrive"))
         # The minute the program computed: the one whose countdown matches the number shown.
         target = min(expected_targets(info["before"], info["after"]),
-                     key=lambda t: abs(t.timestamp() - info["before"] - value - 1))
-        check_counting(lane, check, zero_reference(info, target), "hidden box")
+                     key=lambda t: abs(t.timestamp() - 1 - info["read_at"] - value))
+        check_counting(lane, check, target.timestamp(), "hidden box")
         check.equal("seconds label does not follow", lane.driver.text(x.SECONDS), label)
         box = wait_zero_and_message(lane, check, info, target, "create message, then a drive arrived")
         check_message(lane, check, box, x.TIMEOUT_MESSAGE, "timeout message")
@@ -703,3 +703,32 @@ def cards(lane):
         check.require("countdown running", lane.driver.text(x.BOX).isdigit())
         lane.driver.key(0x1B)
         check.true("the process ends", lane.driver.wait_exit(5))
+
+
+# ---------------------------------------------------------------- countdown phase
+
+PHASE_COUNTDOWNS = 3
+
+
+def countdown_phase(lane):
+    """Countdowns run to 0 one after the other with the card left in: each one's 0 against its
+    deadline goes into the countdown-phase figure."""
+    card = lane.env.mount_card("phase", "64m", label="PHASE")
+    with lane.scenario("Countdown phase: card present at start") as check:
+        lane.driver.define("E", card.path)
+        start_program(lane, check)
+        check.require("the card is listed", lane.wait_rows([x.drive_row("E", "PHASE", card.path)])
+                      == [x.drive_row("E", "PHASE", card.path)], repr(lane.driver.rows()))
+    for run in range(1, PHASE_COUNTDOWNS + 1):
+        with lane.scenario(f"Countdown phase {run} of {PHASE_COUNTDOWNS}: 0 at the deadline, "
+                           f"then the timeout message") as check:
+            check.require("the card is listed", lane.driver.rows()[:1] == [x.drive_row("E", "PHASE", card.path)],
+                          repr(lane.driver.rows()))
+            select_row(lane, check, 0)
+            info = click_write(lane)
+            check.require("no message box", info["box"] is None, info["box"] and repr(info["box"]["text"]))
+            target = check_file(check, card, info["before"], info["after"])
+            check_countdown_start(check, info, target)
+            box = wait_zero_and_message(lane, check, info, target, f"phase {run}")
+            check_message(lane, check, box, x.TIMEOUT_MESSAGE, "timeout message")
+            close_message(lane, check, box, "timeout message")

@@ -23,11 +23,26 @@ public:
 private:
     UniqueFile m_file;
 };
+
+// Windows refuses to replace a hidden or system file with a normal one (ERROR_ACCESS_DENIED)
+// but replaces it when asked with the same marks, which the file then keeps. A read-only file
+// or a folder stays refused: the user's read-only mark is not overridden.
+UniqueFile ReplaceHiddenOrSystemFile(const std::wstring& path) {
+    constexpr DWORD kKeptMarks = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) ||
+        !(attributes & kKeptMarks)) {
+        return UniqueFile();
+    }
+    return UniqueFile(
+        ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, attributes & kKeptMarks, nullptr));
+}
 }  // namespace
 
 // Created or emptied, for writing only, shared with nobody while it is open.
 std::unique_ptr<OutputFile> SystemFiles::CreateForWriting(const std::wstring& path) {
     UniqueFile file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file && ::GetLastError() == ERROR_ACCESS_DENIED) file = ReplaceHiddenOrSystemFile(path);
     if (!file) return nullptr;
     return std::make_unique<SystemFile>(std::move(file));
 }
