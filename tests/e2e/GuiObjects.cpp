@@ -23,6 +23,36 @@ static_assert(sizeof(GdiHandleEntry) == 24, "GDI handle entry layout");
 constexpr unsigned kGdiHandles = 0x10000;
 constexpr std::size_t kPebGdiTableOffset = sizeof(void*) == 8 ? 0xF8 : 0x94;
 
+// A 32-bit process under Wine finds the table in its 64-bit PEB instead, which the TEB's
+// GdiBatchCount field points to by way of the 64-bit TEB.
+const GdiHandleEntry* WowGdiTable()
+{
+    if constexpr (sizeof(void*) == 8)
+        return nullptr;
+    constexpr std::size_t kTebGdiBatchCount = 0xF70, kTeb64Peb = 0x60, kPeb64GdiTable = 0xF8;
+    struct {
+        LONG exitStatus;
+        PVOID tebBaseAddress;
+        PVOID clientId[2];
+        ULONG_PTR affinityMask;
+        LONG priority;
+        LONG basePriority;
+    } thread{};  // THREAD_BASIC_INFORMATION
+    constexpr auto kThreadBasicInformation = static_cast<THREADINFOCLASS>(0);
+    if (NtQueryInformationThread(GetCurrentThread(), kThreadBasicInformation, &thread, sizeof thread, nullptr) != 0 ||
+        !thread.tebBaseAddress)
+        return nullptr;
+    const auto* teb = static_cast<const char*>(thread.tebBaseAddress);
+    const auto teb64 = *reinterpret_cast<const std::uint32_t*>(teb + kTebGdiBatchCount);
+    if (!teb64)
+        return nullptr;
+    const auto peb64 = *reinterpret_cast<const std::uint64_t*>(static_cast<std::uintptr_t>(teb64) + kTeb64Peb);
+    if (!peb64)
+        return nullptr;
+    const auto table = *reinterpret_cast<const std::uint64_t*>(static_cast<std::uintptr_t>(peb64) + kPeb64GdiTable);
+    return reinterpret_cast<const GdiHandleEntry*>(static_cast<std::uintptr_t>(table));
+}
+
 DWORD CountGdiHandles()
 {
     PROCESS_BASIC_INFORMATION basic{};
@@ -31,6 +61,8 @@ DWORD CountGdiHandles()
         return 0;
     auto* peb = reinterpret_cast<const char*>(basic.PebBaseAddress);
     const auto* table = *reinterpret_cast<const GdiHandleEntry* const*>(peb + kPebGdiTableOffset);
+    if (!table)
+        table = WowGdiTable();
     if (!table)
         return 0;
     DWORD count = 0;
