@@ -67,6 +67,7 @@ GIB = 1 << 30
 
 def drive(type_, flags, total, free, label=""):
     code = units(label)
+    assert len(code) <= 14, "labels of at most 7 code units"
     return u8(type_) + u8(flags) + u64(total) + u64(free) + u8(len(code) // 2) + code
 
 
@@ -84,6 +85,50 @@ def state_event(flags, state, drive_choice, rows, selected_count, first_selected
     return (u8(flags) + u8(state + 1) + u8(drive_choice) + u8(len(rows)) + bytes(rows) + i8(selected_count)
             + i8(first_selected))
 
+
+def letter(c):
+    return u8(ord(c) - ord("A"))
+
+
+def card_in(c, kind=0, label="SD"):
+    code = units(label)
+    assert len(code) <= 6, "labels of at most 3 code units"
+    return u8(0) + letter(c) + u8(kind) + u8(len(code) // 2) + code
+
+
+def card_out(c):
+    return u8(1) + letter(c)
+
+
+ARRIVAL, REMOVAL, OTHER = 0, 1, 2
+
+
+def broadcast(kind):
+    return u8(2) + u8(kind)
+
+
+def click_row(row):
+    """None clears the selection."""
+    return u8(3) + u8(0 if row is None else row + 1)
+
+
+WRITE = u8(4)
+RESTART = u8(6)
+
+
+def ticks_of(count, lateness=0):
+    return (u8(5) + struct.pack("<h", lateness)) * count
+
+
+def failures(flags):
+    return u8(8) + u8(flags)
+
+
+def inside_next_message(c, kind):
+    return u8(9) + letter(c) + u8(kind)
+
+
+START_ON_E = card_in("E") + broadcast(ARRIVAL) + click_row(0) + WRITE
 
 SEEDS = {
     "civil_calendar": {
@@ -128,7 +173,7 @@ SEEDS = {
             "C": drive(3, 3, 500 * GIB, 100 * GIB, "SYSTEM"),
             "E": drive(2, 3, 32 * GIB, 0, ""),
             "F": drive(2, 2, 32 * GIB + 1, 0),
-            "G": drive(2, 1, 64 << 20, 0, "NO SPACE"),
+            "G": drive(2, 1, 64 << 20, 0, "NOSPACE"),
             "Z": drive(2, 3 | (4 << 2), 1 << 40, 1 << 20, "Z"),
         }),
         "floppies-only": drives(3, {}),
@@ -170,6 +215,23 @@ SEEDS = {
         "hint-row-selected": state_event(0, 0, 0, [4], 1, 0),
         "countdown-interrupted": state_event(6, 3, 2, [1, 2], 1, 1) + state_event(1, 0, 0, [2, 1], 1, 0),
         "selection-out-of-range": state_event(2, 1, 0, [1, 0, 2], 1, 5) + state_event(2, 2, 3, [1, 0], 1, 1),
+    },
+    "main_dialog": {
+        "camera-off-in-time": START_ON_E + ticks_of(3) + card_out("E") + broadcast(REMOVAL) + ticks_of(60),
+        "too-slow": START_ON_E + ticks_of(80, 7),
+        "storm-during-countdown": card_in("G", 0, "OTH") + START_ON_E + ticks_of(2)
+        + (card_in("F") + broadcast(ARRIVAL) + card_out("F") + broadcast(REMOVAL) + broadcast(OTHER)) * 20,
+        "storm-when-disconnected": START_ON_E + card_out("E") + broadcast(REMOVAL)
+        + (card_in("F", 2) + broadcast(ARRIVAL) + click_row(None) + card_out("F") + broadcast(REMOVAL)) * 10
+        + ticks_of(40),
+        "card-refused-with-a-storm-in-the-message": failures(32) + inside_next_message("E", REMOVAL) + START_ON_E
+        + ticks_of(40) + RESTART,
+        "clock-unreadable": failures(8 | 16) + START_ON_E + ticks_of(40),
+        "clock-jumps": START_ON_E + u8(7) + struct.pack("<i", -3_600_000) + ticks_of(3) + u8(7)
+        + struct.pack("<i", 90_000) + ticks_of(3, 1_600),
+        "odd-drives": card_in("C", 2, "SYS") + card_in("D", 3) + card_in("E", 4) + card_in("F", 8)
+        + card_in("G", 16, "BIG") + card_in("H", 0, "A\0\ud800") + broadcast(ARRIVAL) + click_row(0) + click_row(5)
+        + WRITE + RESTART,
     },
 }
 
