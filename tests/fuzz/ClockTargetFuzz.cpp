@@ -42,6 +42,7 @@ void CheckComputed(const ClockTarget& target, const CalendarTime& local, std::ui
     FUZZ_CHECK(minute.wDayOfWeek == DayOfWeek(minute));
     FUZZ_CHECK(target.nCountdown >= 14 && target.nCountdown <= 74);
     FUZZ_CHECK(target.strLine == Line(minute));
+    // 19 characters; a year past 9999 keeps its fifth digit.
     FUZZ_CHECK(target.strLine.size() == (minute.wYear < 10000 ? 19U : 20U));
 
     // The start of the next minute, or of the one after from second 45 on: at least 15 s ahead.
