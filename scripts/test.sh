@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Every test of Kelvane, from a fresh Debian 12 machine: installs what is missing, builds the
 # portable core and runs its tests (plain, then with AddressSanitizer and UndefinedBehaviorSanitizer),
-# cross-builds kelvane.exe, checks its resources, and runs the Wine tests (calendar against the
-# system's, smoke test, end-to-end suite). Needs root for the card mounts of the Wine suite and
-# of the Linux writer's tests.
+# fuzzes it briefly, cross-builds kelvane.exe, checks its resources, and runs the Wine tests
+# (calendar against the system's, smoke test, end-to-end suite). Needs root for the card mounts of
+# the Wine suite and of the Linux writer's tests.
 set -uo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -62,6 +62,19 @@ build "native" "$root/build/native" -DCMAKE_BUILD_TYPE=Debug &&
 build "native with sanitizers" "$root/build/native-asan" -DCMAKE_BUILD_TYPE=Debug -DKELVANE_SANITIZE=ON &&
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
         run_ctest "native with sanitizers" "$root/build/native-asan" -j"$jobs" -E '^icon_'
+
+# Fuzzing: each fuzz target of the core for 10 s; a target that does not crash passes.
+echo "=== fuzzing"
+fuzz_log=$(mktemp)
+bash "$root/scripts/fuzz.sh" 10 2>&1 | tee "$fuzz_log"
+fuzz_summary=$(tail -n 1 "$fuzz_log")
+rm -f "$fuzz_log"
+if [[ $fuzz_summary =~ ^([0-9]+)\ targets,\ ([0-9]+)\ crashes$ ]]; then
+    results+=("fuzzing: $((BASH_REMATCH[1] - BASH_REMATCH[2])) passed, ${BASH_REMATCH[2]} failed")
+else
+    results+=("fuzzing: did not run")
+    failed_runs=$((failed_runs + 1))
+fi
 
 # The product is the 32-bit program; where Wine cannot run 32-bit code, its Wine tests run the
 # same sources built for 64-bit Windows.
