@@ -1,6 +1,7 @@
 #include <string>
 
 #include "dialog/KelvaneDlg.h"
+#include "text/DecimalText.h"
 
 namespace kelvane {
 
@@ -20,7 +21,7 @@ void CKelvaneDlg::OnBnClickedOk() {
     if (m_nTimerId != 0) Window().KillTimer(kCountdownTimerId);
 
     m_nRemaining = WriteTimeSetFile();
-    m_editCountdown->SetText(std::to_wstring(m_nRemaining));
+    m_editCountdown->SetText(DecimalText(m_nRemaining));
     UpdateSecondsLabel(m_nRemaining);
     m_nTimerId = Window().SetTimer(kCountdownTimerId, kCountdownPeriodMs);
 }
@@ -34,7 +35,7 @@ void CKelvaneDlg::OnTimer(std::uintptr_t /*timerId*/) {
         m_services.messages.Show(endedIn > WorkflowState::Countdown ? kSuccessMessage : kTimeoutMessage);
         return;
     }
-    m_editCountdown->SetText(std::to_wstring(m_nRemaining));
+    m_editCountdown->SetText(DecimalText(m_nRemaining));
     if (m_nState == WorkflowState::Countdown) UpdateSecondsLabel(m_nRemaining);
     Window().Default();
 }
@@ -54,7 +55,7 @@ void CKelvaneDlg::OnBnClickedRestart() {
 
 void CKelvaneDlg::UpdateSecondsLabel(std::int32_t seconds) {
     std::wstring text = m_strSecondsTemplate;
-    const std::wstring number = std::to_wstring(seconds);
+    const std::wstring number = DecimalText(seconds);
     const auto placeholder = text.find(L'$');
     if (placeholder != std::wstring::npos) {
         text.replace(placeholder, 1, number);
