@@ -4,7 +4,7 @@
 # the same shape (start-up to a visible window, peak memory), the sizes of both programs and
 # the countdown phase of the end-to-end suite. README.md says what the figures mean.
 # Extra arguments go to the core's benchmark program, e.g. --benchmark_filter=ScanDriveRows.
-# KELVANE_BENCH_RUNS sets the runs of each program under Wine (default 21, at least 15).
+# KELVANE_BENCH_RUNS sets the runs of each program under Wine (default 31, at least 15).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -45,7 +45,7 @@ else
     windows_build "$twin" "$root/cmake/mingw-x86_64.cmake" "${tools[@]}"
 fi
 
-python3 "$root/bench/wine/wine_bench.py" --bits "$bits" --runs "${KELVANE_BENCH_RUNS:-21}" \
+python3 "$root/bench/wine/wine_bench.py" --bits "$bits" --runs "${KELVANE_BENCH_RUNS:-31}" \
     --kelvane "$twin/bin/kelvane.exe" --bare "$twin/bin/bare_dialog.exe" \
     --timer "$twin/bench/wine/startup_timer.exe" \
     --release32 "$win32/bin/kelvane.exe" "$win32/bin/bare_dialog.exe" \

@@ -1,6 +1,8 @@
 // Times Windows programs from their start to their first visible top-level window, inside Wine,
-// for scripts/bench.sh. The clock starts just before CreateProcessW and stops when a visible
-// top-level window of the new process exists; the windows are looked for every millisecond.
+// for scripts/bench.sh. The clock starts just before CreateProcessW and stops when the new
+// process's main thread has a visible top-level window; its windows are looked for every
+// millisecond (Wine 8 sends no show events to other processes' hooks). Asking for one thread's
+// windows keeps each look to a few calls to the Wine server, which the starting program needs.
 //
 // Commands on standard input, one per line, each answered by one line on standard output:
 //   start PATH   starts the program: "visible MS" (milliseconds, to 0.01) or "error TEXT"
@@ -17,20 +19,10 @@ namespace {
 constexpr DWORD kPollMs = 1;
 constexpr double kGiveUpMs = 60'000;
 
-struct Search {
-    DWORD processId;
-    bool found;
-};
-
 BOOL CALLBACK FindVisibleWindow(HWND window, LPARAM lParam) {
-    auto* search = reinterpret_cast<Search*>(lParam);
-    DWORD owner = 0;
-    ::GetWindowThreadProcessId(window, &owner);
-    if (owner == search->processId && ::IsWindowVisible(window)) {
-        search->found = true;
-        return FALSE;
-    }
-    return TRUE;
+    if (!::IsWindowVisible(window)) return TRUE;
+    *reinterpret_cast<bool*>(lParam) = true;
+    return FALSE;
 }
 
 double MillisecondsSince(const LARGE_INTEGER& start) {
@@ -76,11 +68,11 @@ public:
         ::CloseHandle(process.hThread);
         m_process = process.hProcess;
 
-        Search search{process.dwProcessId, false};
+        bool found = false;
         for (;;) {
-            ::EnumWindows(&FindVisibleWindow, reinterpret_cast<LPARAM>(&search));
+            ::EnumThreadWindows(process.dwThreadId, &FindVisibleWindow, reinterpret_cast<LPARAM>(&found));
             const double elapsed = MillisecondsSince(started);
-            if (search.found) {
+            if (found) {
                 char text[64];
                 std::snprintf(text, sizeof text, "visible %.2f", elapsed);
                 Answer(text);

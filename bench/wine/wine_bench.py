@@ -33,7 +33,7 @@ def parse_args():
                         help="the 32-bit release programs, for their sizes")
     parser.add_argument("--e2e", nargs=3, metavar=("DRIVER", "DRIVE_TOOL", "PROBE_DLL"),
                         help="the end-to-end tools of the same bitness, for the countdown phase")
-    parser.add_argument("--runs", type=int, default=21, help="runs of each program (at least 15)")
+    parser.add_argument("--runs", type=int, default=31, help="runs of each program (at least 15)")
     parser.add_argument("--settle-ms", type=int, default=500,
                         help="wait after the window shows before peak memory is read")
     return parser.parse_args()
@@ -256,7 +256,7 @@ def measure(world, args):
 def report_startup_and_memory(startup, memory, runs, settle_ms):
     print(f"start-up to a visible window: {runs} interleaved runs of each, warm wineserver; timed "
           f"inside Wine by startup_timer.exe, from just before CreateProcess to the first visible "
-          f"top-level window of the new process, looked for every 1 ms")
+          f"top-level window of the new process's main thread, looked for every 1 ms")
     for name, values in startup.items():
         print(f"  {name:16} {spread(values)}")
     ratio = statistics.median(startup["kelvane.exe"]) / statistics.median(startup["bare_dialog.exe"])
