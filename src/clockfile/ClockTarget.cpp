@@ -1,5 +1,7 @@
 #include "clockfile/ClockTarget.h"
 
+#include "shared/DecimalText.h"
+
 namespace kelvane {
 
 namespace {
@@ -13,7 +15,7 @@ constexpr std::uint64_t kLongestCountdown = 120;
 
 // Decimal digits of `value`, padded with leading zeros to `width`.
 std::wstring Padded(unsigned value, std::size_t width) {
-    std::wstring digits = std::to_wstring(value);
+    std::wstring digits = DecimalText(value);
     if (digits.size() < width) digits.insert(0, width - digits.size(), L'0');
     return digits;
 }

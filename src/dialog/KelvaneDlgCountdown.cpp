@@ -3,6 +3,7 @@
 #include "clockfile/TimeSetFile.h"
 #include "dialog/KelvaneDlg.h"
 #include "drives/DriveRow.h"
+#include "shared/DecimalText.h"
 #include "shared/Placeholder.h"
 #include "workflow/CountdownRules.h"
 
@@ -45,7 +46,7 @@ void CKelvaneDlg::OnBnClickedOk() {
     const std::int32_t countdown = WriteTimeSetFile();
     const CountdownStep first = FirstCountdownStep(MillisecondsLeft(m_services, m_nDeadline), countdown);
     m_nRemaining = first.shown;
-    m_editCountdown->SetText(std::to_wstring(m_nRemaining));
+    m_editCountdown->SetText(DecimalText(m_nRemaining));
     UpdateSecondsLabel(m_nRemaining);
     m_nTimerId = Window().SetTimer(kCountdownTimerId, first.nextTickMs);
 }
@@ -62,7 +63,7 @@ void CKelvaneDlg::OnTimer(std::uintptr_t /*timerId*/) {
         m_services.messages.Show(ClosingMessage(endedIn));
         return;
     }
-    m_editCountdown->SetText(std::to_wstring(m_nRemaining));
+    m_editCountdown->SetText(DecimalText(m_nRemaining));
     if (m_nState == WorkflowState::Countdown) UpdateSecondsLabel(m_nRemaining);
     // Re-armed each tick, so the ticks stay on the clock's whole seconds.
     m_nTimerId = Window().SetTimer(kCountdownTimerId, step.nextTickMs);
@@ -83,7 +84,7 @@ void CKelvaneDlg::OnBnClickedRestart() {
 }
 
 void CKelvaneDlg::UpdateSecondsLabel(std::int32_t seconds) {
-    m_staticSeconds->SetText(FillPlaceholder(m_strSecondsTemplate, std::to_wstring(seconds)));
+    m_staticSeconds->SetText(FillPlaceholder(m_strSecondsTemplate, DecimalText(seconds)));
 }
 
 }  // namespace kelvane

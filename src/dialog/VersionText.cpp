@@ -1,12 +1,13 @@
 #include "dialog/VersionText.h"
 
+#include "shared/DecimalText.h"
 #include "shared/Placeholder.h"
 
 namespace kelvane {
 
 std::wstring FormatVersionText(const VersionParts& parts) {
-    return L"Version: " + std::to_wstring(parts[0]) + L'.' + std::to_wstring(parts[1]) + L'.' +
-           std::to_wstring(parts[2]) + L'.' + std::to_wstring(parts[3]);
+    return L"Version: " + DecimalText(parts[0]) + L'.' + DecimalText(parts[1]) + L'.' +
+           DecimalText(parts[2]) + L'.' + DecimalText(parts[3]);
 }
 
 // An executable without a readable version resource still gets a line that says so.

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "shared/DecimalText.h"
+
 namespace kelvane {
 
 namespace {
@@ -36,12 +38,12 @@ std::wstring TwoDecimals(std::uint64_t count, int shift) {
         ++units;
         hundredths = 0;
     }
-    return std::to_wstring(units) + (hundredths < 10 ? L".0" : L".") + std::to_wstring(hundredths);
+    return DecimalText(units) + (hundredths < 10 ? L".0" : L".") + DecimalText(hundredths);
 }
 }  // namespace
 
 std::wstring FormatByteSize(std::uint64_t count) {
-    if (count < 1024) return std::to_wstring(count) + L" Bytes";
+    if (count < 1024) return DecimalText(count) + L" Bytes";
     for (const Unit& unit : kUnits) {
         if (count < unit.limit) return TwoDecimals(count, unit.shift) + unit.name;
     }

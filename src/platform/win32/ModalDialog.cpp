@@ -8,6 +8,7 @@
 
 #include "framework/DialogInitData.h"
 #include "framework/FailureText.h"
+#include "shared/DecimalText.h"
 #include "platform/win32/HandleCast.h"
 #include "platform/win32/ListViewControl.h"
 #include "platform/win32/PaintContext.h"
@@ -33,7 +34,7 @@ INT_PTR ModalDialog::Run(HWND owner) {
     const INT_PTR result = ::DialogBoxParamW(m_instance, MAKEINTRESOURCEW(m_dialog.TemplateId()), owner,
                                              &ModalDialog::DialogProc, reinterpret_cast<LPARAM>(this));
     if (result == -1) {
-        ShowFailure(owner, L"The window could not be opened (error " + std::to_wstring(::GetLastError()) + L").");
+        ShowFailure(owner, L"The window could not be opened (error " + DecimalText(::GetLastError()) + L").");
     }
     return result;
 }

@@ -6,7 +6,10 @@ so the check sees exactly the bytes that Windows loads, whichever resource
 compiler produced them. Every mismatch is reported; the exit status is 1 if
 there was any.
 
-Usage: check_resources.py PATH/TO/kelvane.exe
+Usage: check_resources.py [--max-bytes N] PATH/TO/kelvane.exe
+
+With --max-bytes, the file must also be at most N bytes long: the release
+build is one static file whose size is part of what it promises.
 """
 
 import os
@@ -608,9 +611,13 @@ def check_icon_group(check, resources, group):
     check.equal("icon images (size, bits per pixel)", sorted(images), ICON_IMAGES)
 
 
-def check_image(data, exe_name):
-    """Checks the bytes of an executable whose file name is exe_name."""
+def check_image(data, exe_name, max_bytes=None):
+    """Checks the bytes of an executable whose file name is exe_name, and its
+    length when max_bytes is given."""
     check = Check()
+    if max_bytes is not None:
+        check.true("file size at most %d bytes" % max_bytes, len(data) <= max_bytes,
+                   "%d bytes" % len(data))
     pe = PeImage(data)
     # The manifest names the processor of the image: x86 for the 32-bit
     # product, amd64 for the 64-bit build that runs the tests.
@@ -653,17 +660,23 @@ def check_image(data, exe_name):
 
 
 def main(argv):
+    max_bytes = None
+    if len(argv) == 4 and argv[1] == "--max-bytes" and argv[2].isdigit():
+        max_bytes = int(argv[2])
+        argv = argv[:1] + argv[3:]
     if len(argv) != 2:
         print(__doc__.strip(), file=sys.stderr)
         return 2
     path = argv[1]
     try:
         with open(path, "rb") as stream:
-            check = check_image(stream.read(), os.path.basename(path))
+            data = stream.read()
+        check = check_image(data, os.path.basename(path), max_bytes)
     except (OSError, FormatError, struct.error, ValueError, IndexError) as error:
         print("FAIL: cannot read %s: %s" % (path, error))
         return 1
-    print("%s: %s image, imports %s" % (path, check.architecture, ", ".join(check.imports)))
+    print("%s: %s image of %d bytes, imports %s"
+          % (path, check.architecture, len(data), ", ".join(check.imports)))
     for note in check.notes:
         print("note: " + note)
     for failure in check.failures:

@@ -225,6 +225,12 @@ class CheckResourcesTest(unittest.TestCase):
         self.assertEqual([f.split(":")[0] for f in failures],
                          ["version value InternalName", "version value OriginalFilename"])
 
+    def test_size_ceiling_is_held_to_the_byte(self):
+        size = len(self.image)
+        self.assertEqual(cr.check_image(self.image, self.name, max_bytes=size).failures, [])
+        failures = cr.check_image(self.image, self.name, max_bytes=size - 1).failures
+        self.assertEqual(failures, ["file size at most %d bytes: %d bytes" % (size - 1, size)])
+
     def test_truncated_file_is_refused(self):
         with self.assertRaises((cr.FormatError, struct.error, ValueError, IndexError)):
             cr.check_image(self.image[:0x200], self.name)

@@ -1,0 +1,345 @@
+"""Figures of kelvane.exe against a bare dialog of the same shape, under Wine.
+
+On a private Xvfb and a fresh Wine prefix of its own: start-up to a visible window and peak
+memory over interleaved runs of both programs, then the sizes of both, then the countdown
+phase from the end-to-end suite. Prints the figures with the machine they were taken on.
+Started by scripts/bench.sh, which builds the programs first.
+"""
+
+import argparse
+import os
+import platform
+import re
+import select
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+GOAL_RATIO = 1.10
+COUNTDOWN_LINE = re.compile(r"countdown phase: n=\d+ median=\S+ ms max=\S+ ms")
+
+
+def parse_args():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("--bits", type=int, choices=(32, 64), required=True)
+    parser.add_argument("--kelvane", required=True, help="kelvane.exe to run")
+    parser.add_argument("--bare", required=True, help="bare_dialog.exe to run")
+    parser.add_argument("--timer", required=True, help="startup_timer.exe of the same bitness")
+    parser.add_argument("--release32", nargs=2, metavar=("KELVANE", "BARE"), required=True,
+                        help="the 32-bit release programs, for their sizes")
+    parser.add_argument("--e2e", nargs=3, metavar=("DRIVER", "DRIVE_TOOL", "PROBE_DLL"),
+                        help="the end-to-end tools of the same bitness, for the countdown phase")
+    parser.add_argument("--runs", type=int, default=31, help="runs of each program (at least 15)")
+    parser.add_argument("--settle-ms", type=int, default=500,
+                        help="wait after the window shows before peak memory is read")
+    return parser.parse_args()
+
+
+# ---------------------------------------------------------------- the machine
+
+def cpu_model():
+    try:
+        with open("/proc/cpuinfo") as f:
+            for line in f:
+                if line.startswith("model name"):
+                    return line.split(":", 1)[1].strip()
+    except OSError:
+        pass
+    return platform.processor() or "unknown CPU"
+
+
+def memory_total_gib():
+    with open("/proc/meminfo") as f:
+        for line in f:
+            if line.startswith("MemTotal:"):
+                return int(line.split()[1]) / 1024 / 1024
+    return 0.0
+
+
+def cpu_jiffies():
+    """Busy and total time of all the machine's cores so far, from /proc/stat."""
+    with open("/proc/stat") as f:
+        fields = [int(value) for value in f.readline().split()[1:9]]
+    idle = fields[3] + fields[4]
+    return sum(fields) - idle, sum(fields)
+
+
+def other_wine_servers(own_prefix):
+    """Wine servers of other prefixes: other engineers' suites running on the machine."""
+    count = 0
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                if b"wineserver" not in f.read().split(b"\0")[0]:
+                    continue
+            with open(f"/proc/{pid}/environ", "rb") as f:
+                if f"WINEPREFIX={own_prefix}".encode() in f.read().split(b"\0"):
+                    continue
+            count += 1
+        except OSError:
+            continue
+    return count
+
+
+# ---------------------------------------------------------------- Xvfb and Wine
+
+class WineWorld:
+    """A private Xvfb and a fresh Wine prefix, removed again by close()."""
+
+    def __init__(self, bits):
+        self.bits = bits
+        self.loader = "/usr/lib/wine/wine64" if bits == 64 else (shutil.which("wine") or "wine")
+        self.folder = tempfile.mkdtemp(prefix="kelvane-bench-")
+        self.prefix = os.path.join(self.folder, "prefix")
+        self.xvfb = None
+        self.env = None
+
+    def open(self):
+        self.display = self._start_xvfb()
+        self.env = dict(os.environ, WINEPREFIX=self.prefix, DISPLAY=self.display, WINEDEBUG="-all",
+                        WINEDLLOVERRIDES="mscoree,mshtml=")
+        self.env.pop("WINEARCH", None)
+        if self.bits == 64:
+            self.env["WINELOADER"] = self.loader
+        subprocess.run([self.loader, "wineboot", "-i"], env=self.env, check=True, timeout=300,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def _start_xvfb(self):
+        read_end, write_end = os.pipe()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            start_new_session=True)
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + 20
+        while not number.endswith(b"\n") and time.monotonic() < deadline:
+            ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
+            if not ready:
+                break
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                break
+            number += chunk
+        os.close(read_end)
+        if not number.strip():
+            raise RuntimeError("Xvfb did not start")
+        return ":" + number.decode().strip()
+
+    def wine_version(self):
+        result = subprocess.run([self.loader, "--version"], capture_output=True, text=True)
+        return result.stdout.strip() or "unknown Wine"
+
+    def close(self):
+        if self.env is not None:
+            for args in (["-k"], ["-w"]):
+                try:
+                    subprocess.run(["wineserver"] + args, env=self.env, timeout=30,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                except (subprocess.TimeoutExpired, OSError):
+                    pass
+            self.env = None
+        if self.xvfb is not None:
+            self.xvfb.terminate()
+            try:
+                self.xvfb.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.xvfb.kill()
+                self.xvfb.wait()
+            self.xvfb = None
+        shutil.rmtree(self.folder, ignore_errors=True)
+
+
+class StartupTimer:
+    """startup_timer.exe, running for the whole measurement (it keeps the wineserver warm)."""
+
+    def __init__(self, world, timer_exe):
+        self.world = world
+        self.process = subprocess.Popen([world.loader, timer_exe], env=world.env, stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
+                                        bufsize=1)
+
+    def ask(self, command):
+        self.process.stdin.write(command + "\n")
+        self.process.stdin.flush()
+        answer = self.process.stdout.readline().strip()
+        if not answer:
+            raise RuntimeError(f"startup_timer.exe gave no answer to '{command}'")
+        return answer
+
+    def start(self, exe):
+        answer = self.ask("start " + "Z:" + os.path.abspath(exe).replace("/", "\\"))
+        if not answer.startswith("visible "):
+            raise RuntimeError(f"{os.path.basename(exe)}: {answer}")
+        return float(answer.split()[1])
+
+    def stop(self):
+        self.ask("stop")
+
+    def close(self):
+        try:
+            self.process.stdin.write("quit\n")
+            self.process.stdin.close()
+            self.process.wait(timeout=10)
+        except (OSError, subprocess.TimeoutExpired):
+            self.process.kill()
+            self.process.wait()
+
+
+def peak_memory_kib(exe, prefix):
+    """VmHWM of the Linux process that runs exe in this Wine prefix."""
+    name = os.path.basename(exe).lower().encode()
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{pid}/cmdline", "rb") as f:
+                command = f.read().split(b"\0")[0].replace(b"\\", b"/").lower()
+            if not command.endswith(b"/" + name):
+                continue
+            with open(f"/proc/{pid}/environ", "rb") as f:
+                if f"WINEPREFIX={prefix}".encode() not in f.read().split(b"\0"):
+                    continue
+            with open(f"/proc/{pid}/status") as f:
+                for line in f:
+                    if line.startswith("VmHWM:"):
+                        return int(line.split()[1])
+        except OSError:
+            continue
+    raise RuntimeError(f"no process of {os.path.basename(exe)} found in /proc")
+
+
+# ---------------------------------------------------------------- figures
+
+def spread(values):
+    quartiles = statistics.quantiles(values, n=4)
+    return (f"median {statistics.median(values):6.1f} ms  (min {min(values):.1f}, "
+            f"quartiles {quartiles[0]:.1f} to {quartiles[2]:.1f}, max {max(values):.1f})")
+
+
+def goal(ratio):
+    return f"goal <= {GOAL_RATIO:.2f}: {'met' if ratio <= GOAL_RATIO else 'MISSED'}"
+
+
+def measure(world, args):
+    programs = {"kelvane.exe": args.kelvane, "bare_dialog.exe": args.bare}
+    startup = {name: [] for name in programs}
+    memory = {name: [] for name in programs}
+    others = []
+    timer = StartupTimer(world, args.timer)
+    try:
+        # Once each, untimed: the server, the DLLs and the prefix's registry are warm afterwards.
+        for exe in programs.values():
+            timer.start(exe)
+            time.sleep(args.settle_ms / 1000)
+            timer.stop()
+        names = list(programs)
+        busy_before, total_before = cpu_jiffies()
+        for run in range(args.runs):
+            # Interleaved, and each program goes first in every other round.
+            for name in (names if run % 2 == 0 else names[::-1]):
+                startup[name].append(timer.start(programs[name]))
+                time.sleep(args.settle_ms / 1000)
+                memory[name].append(peak_memory_kib(programs[name], world.prefix) / 1024)
+                timer.stop()
+                time.sleep(0.1)
+            others.append(other_wine_servers(world.prefix))
+        busy_after, total_after = cpu_jiffies()
+    finally:
+        timer.close()
+    busy = (busy_after - busy_before) / max(1, total_after - total_before)
+    return startup, memory, busy, max(others)
+
+
+def report_startup_and_memory(startup, memory, runs, settle_ms):
+    print(f"start-up to a visible window: {runs} interleaved runs of each, warm wineserver; timed "
+          f"inside Wine by startup_timer.exe, from just before CreateProcess to the first visible "
+          f"top-level window of the new process's main thread, looked for every 1 ms")
+    for name, values in startup.items():
+        print(f"  {name:16} {spread(values)}")
+    ratio = statistics.median(startup["kelvane.exe"]) / statistics.median(startup["bare_dialog.exe"])
+    print(f"  ratio of medians {ratio:.3f} ({goal(ratio)})")
+    # Other work on the machine slows some runs a lot and leaves others alone: the faster
+    # quarter of each program's runs is moved least by it.
+    lower = [statistics.quantiles(startup[name], n=4)[0] for name in ("kelvane.exe", "bare_dialog.exe")]
+    print(f"  ratio of lower quartiles {lower[0] / lower[1]:.3f} (the runs least disturbed by other work)")
+    print(f"peak memory: VmHWM of the Wine process running the program, read from /proc "
+          f"{settle_ms} ms after its window showed; median of {runs} runs")
+    for name, values in memory.items():
+        print(f"  {name:16} median {statistics.median(values):5.1f} MiB  "
+              f"(min {min(values):.1f}, max {max(values):.1f})")
+    ratio = statistics.median(memory["kelvane.exe"]) / statistics.median(memory["bare_dialog.exe"])
+    print(f"  ratio of medians {ratio:.3f} ({goal(ratio)})")
+
+
+def report_sizes(args):
+    print("size of the programs")
+    kelvane32, bare32 = args.release32
+    print(f"  32-bit release:  kelvane.exe {os.path.getsize(kelvane32):,} bytes, "
+          f"bare_dialog.exe {os.path.getsize(bare32):,} bytes")
+    if os.path.realpath(args.kelvane) != os.path.realpath(kelvane32):
+        print(f"  64-bit twin that ran: kelvane.exe {os.path.getsize(args.kelvane):,} bytes, "
+              f"bare_dialog.exe {os.path.getsize(args.bare):,} bytes")
+
+
+def report_countdown_phase(args):
+    suite = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "e2e", "run_e2e.py")
+    offered = subprocess.run([sys.executable, suite, "--help"], capture_output=True, text=True).stdout
+    if "countdown_phase" not in offered:
+        print("countdown phase: not measured (the end-to-end suite has no countdown_phase scenario yet)")
+        return
+    if args.e2e is None:
+        print("countdown phase: not measured (the end-to-end tools were not built)")
+        return
+    if os.geteuid() != 0:
+        print("countdown phase: not measured (the end-to-end suite mounts its cards as root)")
+        return
+    driver, drive_tool, probe_dll = args.e2e
+    command = [sys.executable, suite, "--bits", str(args.bits), "--kelvane", args.kelvane, "--driver", driver,
+               "--drive-tool", drive_tool, "--probe-dll", probe_dll, "--only", "countdown_phase"]
+    try:
+        result = subprocess.run(command, capture_output=True, text=True, timeout=900)
+    except subprocess.TimeoutExpired:
+        print("countdown phase: not measured (the scenario did not finish within 15 minutes)")
+        return
+    found = COUNTDOWN_LINE.search(result.stdout)
+    if found:
+        print(found.group(0) + "   (end-to-end suite, --only countdown_phase)")
+    else:
+        last = (result.stdout.strip().splitlines() or ["no output"])[-1]
+        print(f"countdown phase: not measured (the scenario printed no figures; it ended with: {last})")
+
+
+def main():
+    args = parse_args()
+    if args.runs < 15:
+        sys.exit("at least 15 runs of each program are needed for a median worth reading")
+    for signal_number in (signal.SIGTERM, signal.SIGHUP):
+        signal.signal(signal_number, lambda number, frame: sys.exit(128 + number))
+
+    world = WineWorld(args.bits)
+    try:
+        world.open()
+        print(f"machine: {cpu_model()}, {os.cpu_count()} cores, {memory_total_gib():.1f} GiB memory, "
+              f"Linux {platform.release()}, {world.wine_version()}")
+        print(f"Wine: {args.bits}-bit programs, own Xvfb {world.display} (no window manager), "
+              f"fresh prefix")
+        startup, memory, busy, others = measure(world, args)
+    finally:
+        world.close()
+
+    # The runs themselves keep about a fifth of a two-core machine busy.
+    print(f"load: the machine's cores were {busy:.0%} busy during the runs, these included; "
+          f"Wine servers of other prefixes running: up to {others}")
+    if busy > 0.5 or others:
+        print("note: the machine was busy with other work while measuring: start-up figures are "
+              "noisier and slower than on a quiet machine (the ratio suffers less, as the runs interleave)")
+    report_startup_and_memory(startup, memory, args.runs, args.settle_ms)
+    report_sizes(args)
+    report_countdown_phase(args)
+
+
+if __name__ == "__main__":
+    main()
