@@ -80,14 +80,25 @@ fi
 # same sources built for 64-bit Windows.
 build "kelvane.exe (32-bit)" "$root/build/win32" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
     -DCMAKE_BUILD_TYPE=Release
+# The end-to-end suite's figures (device-change storms, a run's footprint, how close to its
+# deadline the countdown showed 0), from ctest's full log of the run.
+print_e2e_figures() {
+    local log=$1/Testing/Temporary/LastTest.log
+    [[ -f $log ]] || return 0
+    echo "=== end-to-end figures"
+    grep -E '^ *(\[[a-z]+\] )?(storm|footprint|countdown phase):' "$log" | sed -E 's/^ *(\[[a-z]+\] )?//' | sort -u
+}
+
 if wine_runs_32bit; then
     run_ctest "kelvane.exe under Wine (32-bit)" "$root/build/win32"
+    print_e2e_figures "$root/build/win32"
 else
     echo "Wine cannot run 32-bit programs on this machine: its tests run the 64-bit build."
     run_ctest "kelvane.exe resources (32-bit)" "$root/build/win32" -R '^resources_'
     build "kelvane.exe (64-bit twin)" "$root/build/win64" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake" \
         -DCMAKE_BUILD_TYPE=Release &&
         run_ctest "kelvane.exe under Wine (64-bit twin)" "$root/build/win64"
+    print_e2e_figures "$root/build/win64"
 fi
 
 echo
