@@ -284,7 +284,7 @@ def report_sizes(args):
     kelvane32, bare32 = args.release32
     print(f"  32-bit release:  kelvane.exe {os.path.getsize(kelvane32):,} bytes, "
           f"bare_dialog.exe {os.path.getsize(bare32):,} bytes")
-    if os.path.realpath(args.kelvane) != os.path.realpath(kelvane32):
+    if args.bits == 64:
         print(f"  64-bit twin that ran: kelvane.exe {os.path.getsize(args.kelvane):,} bytes, "
               f"bare_dialog.exe {os.path.getsize(args.bare):,} bytes")
 
