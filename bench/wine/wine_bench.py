@@ -168,7 +168,9 @@ class StartupTimer:
         self.process.stdin.flush()
         answer = self.process.stdout.readline().strip()
         if not answer:
-            raise RuntimeError(f"startup_timer.exe gave no answer to '{command}'")
+            ended = self.process.poll()
+            raise RuntimeError(f"startup_timer.exe gave no answer to '{command}'"
+                               + (f" (it ended with status {ended})" if ended is not None else ""))
         return answer
 
     def start(self, exe):
@@ -225,6 +227,9 @@ def goal(ratio):
 
 def measure(world, args):
     programs = {"kelvane.exe": args.kelvane, "bare_dialog.exe": args.bare}
+    for path in (args.timer, *programs.values()):
+        if not os.path.isfile(path):
+            raise RuntimeError(f"missing {path}: build the Windows targets first")
     startup = {name: [] for name in programs}
     memory = {name: [] for name in programs}
     others = []
@@ -279,7 +284,7 @@ def report_sizes(args):
     kelvane32, bare32 = args.release32
     print(f"  32-bit release:  kelvane.exe {os.path.getsize(kelvane32):,} bytes, "
           f"bare_dialog.exe {os.path.getsize(bare32):,} bytes")
-    if os.path.realpath(args.kelvane) != os.path.realpath(kelvane32):
+    if args.bits == 64:
         print(f"  64-bit twin that ran: kelvane.exe {os.path.getsize(args.kelvane):,} bytes, "
               f"bare_dialog.exe {os.path.getsize(args.bare):,} bytes")
 
