@@ -1,7 +1,5 @@
 #include "platform/win32/LinkControl.h"
 
-#include <shellapi.h>
-
 #include <memory>
 #include <string>
 
@@ -52,10 +50,21 @@ void SetLinkFont(LinkState& state, HFONT font) {
 
 LinkState* StateOf(HWND window) { return reinterpret_cast<LinkState*>(::GetWindowLongPtrW(window, 0)); }
 
+// The shell is loaded only when a link is opened: it is large, and loading it with the program
+// would slow every start for a link that is seldom used.
+void OpenWithShell(HWND owner, const std::wstring& target) {
+    using ShellExecuteFunction = HINSTANCE(WINAPI*)(HWND, LPCWSTR, LPCWSTR, LPCWSTR, LPCWSTR, INT);
+    const HMODULE shell = ::LoadLibraryW(L"shell32.dll");
+    const FARPROC found = shell ? ::GetProcAddress(shell, "ShellExecuteW") : nullptr;
+    if (!found) return;
+    const auto shellExecute = reinterpret_cast<ShellExecuteFunction>(reinterpret_cast<void (*)()>(found));
+    shellExecute(owner, L"open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
 void Activate(HWND window, LinkState& state) {
     const std::wstring target = state.properties.Target();
     if (!target.empty()) {
-        ::ShellExecuteW(::GetParent(window), L"open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        OpenWithShell(::GetParent(window), target);
     }
     state.visited = true;
     ::InvalidateRect(window, nullptr, TRUE);
