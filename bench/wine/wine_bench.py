@@ -10,7 +10,6 @@ import argparse
 import os
 import platform
 import re
-import select
 import shutil
 import signal
 import statistics
@@ -18,6 +17,9 @@ import subprocess
 import sys
 import tempfile
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "harness"))
+from harness import start_xvfb  # noqa: E402
 
 GOAL_RATIO = 1.10
 COUNTDOWN_LINE = re.compile(r"countdown phase: n=\d+ median=\S+ ms max=\S+ ms")
@@ -109,26 +111,8 @@ class WineWorld:
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def _start_xvfb(self):
-        read_end, write_end = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-            start_new_session=True)
-        os.close(write_end)
-        number = b""
-        deadline = time.monotonic() + 20
-        while not number.endswith(b"\n") and time.monotonic() < deadline:
-            ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
-            if not ready:
-                break
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                break
-            number += chunk
-        os.close(read_end)
-        if not number.strip():
-            raise RuntimeError("Xvfb did not start")
-        return ":" + number.decode().strip()
+        self.xvfb, display = start_xvfb("1280x1024")
+        return display
 
     def wine_version(self):
         result = subprocess.run([self.loader, "--version"], capture_output=True, text=True)

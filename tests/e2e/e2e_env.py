@@ -9,7 +9,6 @@ cut short; a later run cleans up after an earlier one that was killed outright.
 import fcntl
 import glob
 import os
-import select
 import shutil
 import signal
 import struct
@@ -17,6 +16,8 @@ import subprocess
 import tempfile
 import threading
 import time
+
+from harness import start_xvfb
 
 RUN_PREFIX = "kelvane-e2e-"
 SCREEN = "1280x1024"
@@ -296,29 +297,9 @@ class Environment:
     # -- X server
 
     def _start_xvfb(self):
-        read_end, write_end = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN + "x24", "-nolisten", "tcp",
-             "-noreset"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-            start_new_session=True)
-        os.close(write_end)
+        self.xvfb, self.display = start_xvfb(SCREEN, error=SetupError)
         with open(os.path.join(self.folder, "xvfb.pid"), "w") as f:
             f.write(str(self.xvfb.pid))
-        number = b""
-        deadline = time.monotonic() + 20
-        while not number.endswith(b"\n") and time.monotonic() < deadline:
-            ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
-            if not ready:
-                break
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                break
-            number += chunk
-        os.close(read_end)
-        if not number.strip():
-            raise SetupError("Xvfb did not start")
-        self.display = ":" + number.decode().strip()
 
     # -- Wine
 

@@ -11,12 +11,13 @@ run cleans up after itself on every way out, and after an earlier run that was k
 
 import glob
 import os
-import select
 import shutil
 import signal
 import subprocess
 import tempfile
 import time
+
+from harness import start_xvfb
 
 RUN_PREFIX = "kelvane-linux-e2e-"
 MARK = "KELVANE_LINUX_E2E"
@@ -213,27 +214,7 @@ class Desk:
     # -- X server
 
     def _start_xvfb(self):
-        read_end, write_end = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN + "x24", "-nolisten", "tcp",
-             "-noreset"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=self._log, env=self.env,
-            start_new_session=True)
-        os.close(write_end)
-        number = b""
-        deadline = time.monotonic() + 20
-        while not number.endswith(b"\n") and time.monotonic() < deadline:
-            ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
-            if not ready:
-                break
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                break
-            number += chunk
-        os.close(read_end)
-        if not number.strip():
-            raise SetupError("Xvfb did not start")
-        self.display = ":" + number.decode().strip()
+        self.xvfb, self.display = start_xvfb(SCREEN, stderr=self._log, env=self.env, error=SetupError)
 
     # -- session bus, accessibility bus, mount namespace
 

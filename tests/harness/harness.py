@@ -1,0 +1,89 @@
+"""What the end-to-end suites and the benchmarks share: a private X server, the checks of a
+scenario, and the texts a user should read, worked out independently of the program."""
+
+import os
+import select
+import subprocess
+import time
+from decimal import Decimal, ROUND_HALF_UP
+
+
+# ---------------------------------------------------------------- X server
+
+def start_xvfb(screen, stderr=subprocess.DEVNULL, env=None, error=RuntimeError):
+    """Starts Xvfb on a free display (it picks one and tells it through -displayfd).
+    Returns the process and the display, such as ":3"."""
+    read_end, write_end = os.pipe()
+    xvfb = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen + "x24", "-nolisten", "tcp", "-noreset"],
+        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=stderr, env=env, start_new_session=True)
+    os.close(write_end)
+    number = b""
+    deadline = time.monotonic() + 20
+    while not number.endswith(b"\n") and time.monotonic() < deadline:
+        ready, _, _ = select.select([read_end], [], [], max(0.0, deadline - time.monotonic()))
+        if not ready:
+            break
+        chunk = os.read(read_end, 16)
+        if not chunk:
+            break
+        number += chunk
+    os.close(read_end)
+    if not number.strip():
+        xvfb.kill()
+        raise error("Xvfb did not start")
+    return xvfb, ":" + number.decode().strip()
+
+
+# ---------------------------------------------------------------- checks
+
+class Failed(Exception):
+    """A scenario cannot go on; the message, if any, says why."""
+
+
+class Check:
+    """Collects the differences between what the program shows and what it should show."""
+
+    def __init__(self):
+        self.failures = []
+
+    def equal(self, what, actual, expected):
+        if actual != expected:
+            self.failures.append(f"{what}: got {actual!r}, expected {expected!r}")
+        return actual == expected
+
+    def true(self, what, condition, detail=""):
+        if not condition:
+            self.failures.append(what + (f" ({detail})" if detail not in ("", None) else ""))
+        return bool(condition)
+
+    def extend(self, what, problems):
+        for problem in problems:
+            self.failures.append(f"{what}: {problem}")
+        return not problems
+
+    def require(self, what, condition, detail=""):
+        """A check that later steps of the scenario depend on."""
+        if not self.true(what, condition, detail):
+            raise Failed()
+
+
+# ---------------------------------------------------------------- texts
+
+def seconds_label(number):
+    return f"You have {number} seconds to do this."
+
+
+def format_byte_size(count):
+    """Units of 1,024, two decimals, exact halves rounded up."""
+    if count < 1024:
+        return f"{count} Bytes"
+    for shift, unit in ((20, "KB"), (30, "MB"), (40, "GB")):
+        if count < (1 << shift):
+            return f"{_two_decimals(count, shift - 10)} {unit}"
+    return f"{_two_decimals(count, 40)} TB"
+
+
+def _two_decimals(count, shift):
+    value = Decimal(count) / Decimal(1 << shift)
+    return str(value.quantize(Decimal("0.01"), rounding=ROUND_HALF_UP))
