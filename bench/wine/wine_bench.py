@@ -251,9 +251,12 @@ def report_startup_and_memory(startup, memory, runs, settle_ms):
     ratio = statistics.median(startup["kelvane.exe"]) / statistics.median(startup["bare_dialog.exe"])
     print(f"  ratio of medians {ratio:.3f} ({goal(ratio)})")
     # Other work on the machine slows some runs a lot and leaves others alone: the faster
-    # quarter of each program's runs is moved least by it.
+    # quarter of each program's runs is moved least by it, and the two runs of one round share
+    # the machine's state of the moment.
     lower = [statistics.quantiles(startup[name], n=4)[0] for name in ("kelvane.exe", "bare_dialog.exe")]
     print(f"  ratio of lower quartiles {lower[0] / lower[1]:.3f} (the runs least disturbed by other work)")
+    paired = [k / b for k, b in zip(startup["kelvane.exe"], startup["bare_dialog.exe"])]
+    print(f"  median of the {len(paired)} ratios within a round {statistics.median(paired):.3f}")
     print(f"peak memory: VmHWM of the Wine process running the program, read from /proc "
           f"{settle_ms} ms after its window showed; median of {runs} runs")
     for name, values in memory.items():
