@@ -4,6 +4,7 @@
 
 #include "dialog/KelvaneDlg.h"
 #include "dialog/win32/MainDialogWindow.h"
+#include "drives/LetterDrives.h"
 #include "platform/win32/LinkControl.h"
 #include "platform/win32/SystemCalendar.h"
 #include "platform/win32/SystemClock.h"
@@ -30,7 +31,8 @@ BOOL CKelvaneApp::InitInstance() {
 
     win32::SystemClock clock;
     win32::SystemCalendar calendar;
-    win32::SystemDrives drives;
+    win32::SystemDrives systemDrives;
+    LetterDrives drives(systemDrives);
     win32::SystemFiles files;
     win32::SystemMessageBox messages(Title());
     win32::SystemFonts fonts;

@@ -1,6 +1,6 @@
 #include "dialog/AboutDlg.h"
 
-#include "dialog/VersionText.h"
+#include "shared/VersionText.h"
 #include "res/resource.h"
 
 namespace kelvane {

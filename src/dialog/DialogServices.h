@@ -1,10 +1,10 @@
 #pragma once
 
+#include "drives/DriveSource.h"
 #include "platform/CalendarConverter.h"
 #include "platform/FileOutput.h"
-#include "platform/LocalClock.h"
-#include "platform/DriveQueries.h"
 #include "platform/FontFactory.h"
+#include "platform/LocalClock.h"
 #include "platform/MessageBoxPort.h"
 #include "platform/ProgramResources.h"
 
@@ -14,7 +14,7 @@ namespace kelvane {
 struct DialogServices {
     LocalClock& clock;
     CalendarConverter& calendar;
-    DriveQueries& drives;
+    DriveSource& drives;
     FileOutput& files;
     MessageBoxPort& messages;
     FontFactory& fonts;

@@ -2,8 +2,9 @@
 
 #include "dialog/AboutDlg.h"
 #include "dialog/MinimisedIcon.h"
-#include "dialog/VersionText.h"
 #include "res/resource.h"
+#include "shared/ProgramTexts.h"
+#include "shared/VersionText.h"
 
 namespace kelvane {
 
@@ -11,12 +12,12 @@ namespace {
 constexpr std::int32_t kHeaderFontHeight = -11;
 constexpr std::int32_t kBoldWeight = 700;
 constexpr std::int32_t kLargeFontGrowth = 20;
-constexpr std::int32_t kIdleSeconds = 60;
 }  // namespace
 
 CKelvaneDlg::CKelvaneDlg(const DialogServices& services)
     : CDialogEx(IDD_KELVANE_DIALOG),
       m_services(services),
+      m_presenter(*this, WorkflowServices{services.clock, services.calendar, services.drives, services.files}),
       m_hIcon(services.resources.IconResource(IDR_MAINFRAME)) {}
 
 void CKelvaneDlg::DoDataExchange(DataExchange& dx) {
@@ -65,15 +66,32 @@ bool CKelvaneDlg::OnInitDialog() {
 
     // Room for a scroll bar is kept whether or not one shows.
     const int columnWidth = m_listDrives->ClientRect().Width() - Window().VerticalScrollBarWidth();
-    m_listDrives->InsertColumn(0, L"Available drives", columnWidth);
+    m_listDrives->InsertColumn(0, kDriveListTitle, columnWidth);
 
-    m_strSecondsTemplate = m_staticSeconds->Text();
-    m_nCountdownSeconds = kIdleSeconds;
-    UpdateSecondsLabel(kIdleSeconds);
-
-    RefreshDriveList();
+    m_presenter.Open(m_staticSeconds->Text());
     return true;
 }
+
+// Any device's arrival or removal rescans: the event data is not looked at.
+int CKelvaneDlg::OnDeviceChange(std::uint32_t eventType, std::uintptr_t /*eventData*/) {
+    if (eventType == kDeviceArrival || eventType == kDeviceRemoveComplete) m_presenter.OnDeviceChange();
+    return 0;
+}
+
+void CKelvaneDlg::OnDriveListNotify(std::intptr_t* result) {
+    if (result) *result = 0;
+    m_presenter.OnDriveListNotify();
+}
+
+// Enter reaches the dialog as this command too.
+void CKelvaneDlg::OnBnClickedOk() { m_presenter.OnBnClickedOk(); }
+
+// Every tick counts, whatever timer it names.
+void CKelvaneDlg::OnTimer(std::uintptr_t /*timerId*/) {
+    if (!m_presenter.OnTimer()) Window().Default();
+}
+
+void CKelvaneDlg::OnBnClickedRestart() { m_presenter.OnBnClickedRestart(); }
 
 // The low four bits of a system command are the system's own.
 void CKelvaneDlg::OnSysCommand(std::uint32_t command) {

@@ -1,16 +1,15 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
+#include <vector>
 
 #include "dialog/DialogServices.h"
 #include "framework/DialogEx.h"
-#include "platform/CalendarTime.h"
 #include "platform/ControlMember.h"
 #include "platform/Font.h"
-#include "workflow/StateRules.h"
-#include "workflow/WorkflowState.h"
+#include "presenter/KelvanePresenter.h"
+#include "presenter/MainView.h"
 
 namespace kelvane {
 
@@ -18,60 +17,51 @@ namespace kelvane {
 inline constexpr std::uint32_t kDeviceArrival = 0x8000;
 inline constexpr std::uint32_t kDeviceRemoveComplete = 0x8004;
 
-inline constexpr std::uint32_t kCountdownTimerId = 101;
-
-// The main dialog: it holds all working state of the program and runs the workflow. The window
-// layer forwards messages to its handlers; each handler asks the plain rules of the workflow,
-// drives and clock-file subsystems and applies their answer to the controls.
-class CKelvaneDlg : public CDialogEx {
+// The main dialog of the Windows program: the window of the workflow. It owns the fonts, the
+// icon and the control members, and shows what the workflow's presenter (m_presenter, which
+// holds m_nState and the rest of the working state) tells it. Its handlers hand the window's
+// events to the presenter; the window layer forwards messages to them.
+class CKelvaneDlg : public CDialogEx, private MainView {
 public:
     explicit CKelvaneDlg(const DialogServices& services);
 
-    // Drive list (KelvaneDlgDrives.cpp)
-    void RefreshDriveList();
+    // Handlers of the message map (KelvaneDlg.cpp)
     int OnDeviceChange(std::uint32_t eventType, std::uintptr_t eventData);
-
-    // Workflow states and their look (KelvaneDlgWorkflow.cpp)
-    void EvaluateState();
-    bool IsSelectedDriveListed() const;
-    void ApplyStatePresentation();
-    void CentreBesideLabel(WindowPort& label, WindowPort& box);
     void OnDriveListNotify(std::intptr_t* result);
-
-    // Time-set file and countdown (KelvaneDlgCountdown.cpp)
-    std::int32_t WriteTimeSetFile();
     void OnBnClickedOk();
     void OnTimer(std::uintptr_t timerId);
     void OnBnClickedRestart();
-    void UpdateSecondsLabel(std::int32_t seconds);
-
-    // Window (KelvaneDlg.cpp)
     void OnSysCommand(std::uint32_t command);
     void OnPaint();
     IconHandle OnQueryDragIcon() const;
+
+    const CKelvanePresenter& Presenter() const { return m_presenter; }
 
 protected:
     void DoDataExchange(DataExchange& dx) override;
     bool OnInitDialog() override;
 
 private:
-    DriveListSnapshot ListSnapshot() const;
+    // What the presenter shows through the controls (KelvaneDlgView.cpp)
+    void ShowRows(const std::vector<std::wstring>& texts) override;
+    void AppendRow(const std::wstring& text) override;
+    ListSelection Selection() const override;
+    void ShowLook(const StepLook& look) override;
+    void ShowCountdown(const std::wstring& text) override;
+    void ShowSeconds(const std::wstring& text) override;
+    bool StartTimer(std::uint32_t delayMs) override;
+    void StopTimer() override;
+    void ShowMessage(const std::wstring& text, std::function<void()> then) override;
+    void CentreBesideLabel(WindowPort& label, WindowPort& box);
 
     DialogServices m_services;
+    CKelvanePresenter m_presenter;
 
 public:
-    WorkflowState m_nState = WorkflowState::Reset;
     CFont m_fontSmall;
     CFont m_fontBold;
     CFont m_fontLarge;
     FontHandle m_pDialogFont = FontHandle::None;  // borrowed from the template; never released
-    std::wstring m_strDriveLetter;
-    std::int32_t m_bCameraListed = 0;
-    std::int32_t m_nCountdownSeconds = 0;
-    std::int32_t m_nRemaining = 0;
-    std::uint32_t m_nTimerId = 0;
-    std::optional<FileTicks> m_nDeadline;  // when the box shows 0; none when the clock target failed
-    std::wstring m_strSecondsTemplate;
     IconHandle m_hIcon = IconHandle::None;
 
     CListCtrl m_listDrives;

@@ -4,7 +4,7 @@
 
 namespace kelvane {
 
-std::wstring DescribeDrive(DriveQueries& drives, std::wstring rootPath, int& bTooLarge) {
+std::wstring DescribeDrive(VolumeQueries& drives, std::wstring rootPath, int& bTooLarge) {
     std::wstring labelPart;
     if (const auto label = drives.VolumeLabel(rootPath); label && !label->empty()) {
         labelPart = L"(" + *label + L")";

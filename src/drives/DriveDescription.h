@@ -12,6 +12,6 @@ inline constexpr std::uint64_t kLargestCardBytes = 34'359'738'368ULL;
 
 // "(label)  Size of disk = ..., Free space available = ..." for a root such as E:\.
 // Empty when the space query fails; `bTooLarge` is written only when it succeeds.
-std::wstring DescribeDrive(DriveQueries& drives, std::wstring rootPath, int& bTooLarge);
+std::wstring DescribeDrive(VolumeQueries& drives, std::wstring rootPath, int& bTooLarge);
 
 }  // namespace kelvane

@@ -8,8 +8,6 @@ std::wstring DriveRowText(std::wstring_view drive, std::wstring_view description
 
 std::wstring DriveLetterOfRow(std::wstring_view row) { return std::wstring(row.substr(0, 1)); }
 
-std::wstring TimeSetPathOfRow(std::wstring_view row) {
-    return std::wstring(row.substr(0, 2)).append(L"\\TIMESET.TXT");
-}
+std::wstring TimeSetPathOnLetter(std::wstring_view letter) { return std::wstring(letter).append(L":\\TIMESET.TXT"); }
 
 }  // namespace kelvane

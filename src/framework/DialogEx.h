@@ -3,7 +3,7 @@
 #include <cassert>
 
 #include "platform/ControlMember.h"
-#include "platform/DialogPort.h"
+#include "framework/DialogPort.h"
 
 namespace kelvane {
 

@@ -2,7 +2,7 @@
 
 #include <glibmm/markup.h>
 
-#include "dialog/VersionText.h"
+#include "shared/VersionText.h"
 #include "linux/ProgramVersion.h"
 #include "linux/WindowTexts.h"
 #include "platform/linux/Utf8.h"

@@ -7,8 +7,9 @@
 #include <glibmm/main.h>
 #include <glibmm/markup.h>
 
-#include "dialog/VersionText.h"
+#include "shared/VersionText.h"
 #include "linux/AccessibleName.h"
+#include "shared/ProgramTexts.h"
 #include "linux/ProgramVersion.h"
 #include "linux/WindowTexts.h"
 #include "platform/linux/Utf8.h"
@@ -16,7 +17,6 @@
 namespace kelvane::gtk {
 
 namespace {
-constexpr std::int32_t kIdleSeconds = 60;
 constexpr int kMargin = 14;
 constexpr int kContentWidth = 760;
 constexpr int kListHeight = 150;
@@ -38,8 +38,8 @@ label.kelvane-link { color: #0066cc; }
 Glib::ustring Utf8(const std::wstring& text) { return posix::ToUtf8(text); }
 }  // namespace
 
-KelvaneWindow::KelvaneWindow(const WindowServices& services)
-    : m_services(services),
+KelvaneWindow::KelvaneWindow(const WorkflowServices& services, sigc::signal<void()>& mountsChanged)
+    : m_presenter(*this, services),
       m_content(Gtk::Orientation::VERTICAL),
       m_step1(kStep1),
       m_step2(kStep2),
@@ -49,18 +49,19 @@ KelvaneWindow::KelvaneWindow(const WindowServices& services)
       m_buttons(Gtk::Orientation::HORIZONTAL) {
     BuildLayout();
 
-    m_secondsTemplate = kSecondsTemplate;
-    m_countdownSeconds = kIdleSeconds;
-    UpdateSecondsLabel(kIdleSeconds);
-
-    RefreshDriveList();
-    m_services.mounts.SignalChanged().connect(sigc::mem_fun(*this, &KelvaneWindow::RefreshDriveList));
+    m_presenter.Open(kSecondsTemplate);
+    m_mountsChanged = mountsChanged.connect(sigc::mem_fun(m_presenter, &CKelvanePresenter::OnDeviceChange));
 
     // The first focus goes to Exit: on the list it would select a drive the user never chose.
     set_focus(m_exit);
 }
 
-KelvaneWindow::~KelvaneWindow() { StopTimer(); }
+// Nothing reaches the presenter once the widgets start to go.
+KelvaneWindow::~KelvaneWindow() {
+    m_mountsChanged.disconnect();
+    m_selectionChanged.disconnect();
+    m_timer.disconnect();
+}
 
 void KelvaneWindow::BuildLayout() {
     set_title(Utf8(kMainTitle));
@@ -116,10 +117,11 @@ void KelvaneWindow::BuildTitleBar() {
 void KelvaneWindow::BuildList() {
     m_list.set_selection_mode(Gtk::SelectionMode::SINGLE);
     SetAccessibleName(m_list, kDriveListTitle);
-    m_list.signal_selected_rows_changed().connect(sigc::mem_fun(*this, &KelvaneWindow::OnDriveListNotify));
+    m_selectionChanged = m_list.signal_selected_rows_changed().connect(
+        sigc::mem_fun(m_presenter, &CKelvanePresenter::OnDriveListNotify));
     // A click on the list is an event of its own, as on Windows, even on the row already selected.
     auto click = Gtk::GestureClick::create();
-    click->signal_released().connect([this](int, double, double) { OnDriveListNotify(); });
+    click->signal_released().connect([this](int, double, double) { m_presenter.OnDriveListNotify(); });
     m_list.add_controller(click);
     m_listFrame.set_child(m_list);
     m_listFrame.set_has_frame(true);
@@ -169,8 +171,8 @@ void KelvaneWindow::BuildButtons() {
     m_buttons.append(m_restart);
     m_buttons.append(m_write);
     m_buttons.append(m_exit);
-    m_restart.signal_clicked().connect(sigc::mem_fun(*this, &KelvaneWindow::OnRestart));
-    m_write.signal_clicked().connect(sigc::mem_fun(*this, &KelvaneWindow::OnWrite));
+    m_restart.signal_clicked().connect(sigc::mem_fun(m_presenter, &CKelvanePresenter::OnBnClickedRestart));
+    m_write.signal_clicked().connect(sigc::mem_fun(m_presenter, &CKelvanePresenter::OnBnClickedOk));
     m_exit.signal_clicked().connect(sigc::mem_fun(*this, &KelvaneWindow::close));
 }
 
@@ -198,16 +200,22 @@ bool KelvaneWindow::OnKeyPressed(guint keyval, guint, Gdk::ModifierType) {
 }
 
 // As in a Windows dialog: Enter on a focused button presses that button; anywhere else it
-// presses the write button, and does nothing while that is disabled.
+// presses the write button, which does nothing while it cannot be pressed.
 bool KelvaneWindow::OnEnter() {
     if (dynamic_cast<Gtk::Button*>(get_focus())) return false;
-    OnWrite();
+    m_presenter.OnBnClickedOk();
     return true;
+}
+
+// The presenter re-arms the timer for the next tick itself: this source ends here.
+bool KelvaneWindow::OnTick() {
+    m_presenter.OnTimer();
+    return false;
 }
 
 // Modal, with one OK button. GTK does not wait for it: what the Windows program does after its
 // message box returns runs when this one is closed.
-void KelvaneWindow::ShowMessage(const std::wstring& text, std::function<void()> afterClosing) {
+void KelvaneWindow::ShowMessage(const std::wstring& text, std::function<void()> then) {
     // A box still around is let go once the main loop is idle, never inside its own handler.
     if (m_message) {
         Glib::signal_idle().connect_once([old = std::shared_ptr<Gtk::MessageDialog>(std::move(m_message))] {});
@@ -220,10 +228,10 @@ void KelvaneWindow::ShowMessage(const std::wstring& text, std::function<void()> 
     m_message->add_action_widget(*ok, Gtk::ResponseType::OK);
     m_message->set_default_response(Gtk::ResponseType::OK);
     m_message->set_hide_on_close(true);
-    m_message->signal_response().connect([this, afterClosing = std::move(afterClosing)](int) {
-        const std::function<void()> then = afterClosing;
+    m_message->signal_response().connect([this, then = std::move(then)](int) {
+        const std::function<void()> next = then;  // the box and this handler may go during it
         m_message->hide();
-        if (then) then();
+        if (next) next();
     });
     m_message->show();
 }

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,32 +18,19 @@
 #include <gtkmm/scrolledwindow.h>
 
 #include "linux/AboutWindow.h"
-#include "linux/MountRows.h"
 #include "linux/TextLine.h"
-#include "platform/CalendarConverter.h"
-#include "platform/FileOutput.h"
-#include "platform/LocalClock.h"
-#include "platform/linux/GioMounts.h"
-#include "workflow/StateRules.h"
-#include "workflow/StepLook.h"
-#include "workflow/WorkflowState.h"
+#include "presenter/KelvanePresenter.h"
+#include "presenter/MainView.h"
 
 namespace kelvane::gtk {
 
-// The system services the window works with; they outlive it.
-struct WindowServices {
-    LocalClock& clock;
-    CalendarConverter& calendar;
-    FileOutput& files;
-    gio::GioMounts& mounts;
-};
-
-// The main window: the same guided workflow as the Windows dialog. Each handler asks the plain
-// rules of the workflow, drives and clock-file subsystems and applies their answer to the
-// widgets, in the order the Windows dialog does.
-class KelvaneWindow final : public Gtk::ApplicationWindow {
+// The main window of the Linux program: the window of the workflow, laid out like the Windows
+// dialog. It shows what the workflow's presenter tells it, and hands the presenter the user's
+// clicks, keys and the mounts' changes.
+class KelvaneWindow final : public Gtk::ApplicationWindow, private MainView {
 public:
-    explicit KelvaneWindow(const WindowServices& services);
+    // `mountsChanged` fires whenever a mount comes, goes or changes.
+    KelvaneWindow(const WorkflowServices& services, sigc::signal<void()>& mountsChanged);
     ~KelvaneWindow() override;
 
 private:
@@ -57,47 +43,27 @@ private:
     void BindKeys();
     bool OnKeyPressed(guint keyval, guint keycode, Gdk::ModifierType state);
     bool OnEnter();
-    void ShowMessage(const std::wstring& text, std::function<void()> afterClosing = {});
+    bool OnTick();
     void ShowAbout();
 
-    // Drive list (KelvaneWindowDrives.cpp)
-    void RefreshDriveList();
-    void ClearRows();
-    void AppendRow(const MountRow& row);
-    DriveListSnapshot ListSnapshot() const;
-    std::optional<std::wstring> SelectedMount() const;
-
-    // Workflow states and their look (KelvaneWindowWorkflow.cpp)
-    void EvaluateState();
-    void ApplyStatePresentation();
+    // What the presenter shows through the widgets (KelvaneWindowView.cpp)
+    void ShowRows(const std::vector<std::wstring>& texts) override;
+    void AppendRow(const std::wstring& text) override;
+    ListSelection Selection() const override;
+    void ShowLook(const StepLook& look) override;
+    void ShowCountdown(const std::wstring& text) override;
+    void ShowSeconds(const std::wstring& text) override;
+    bool StartTimer(std::uint32_t delayMs) override;
+    void StopTimer() override;
+    void ShowMessage(const std::wstring& text, std::function<void()> then) override;
     void PlaceCountdownBox(BoxPlace place);
-    void OnDriveListNotify();
 
-    // Time-set file and countdown (KelvaneWindowCountdown.cpp)
-    void OnWrite();
-    void WriteTimeSetFile(std::function<void(std::int32_t countdown)> thenCount);
-    void StartCountdown(std::int32_t countdown);
-    bool OnTick();
-    void ArmTimer(std::uint32_t delayMs);
-    void StopTimer();
-    bool TimerRunning() const { return m_timer.connected(); }
-    void OnRestart();
-    void UpdateSecondsLabel(std::int32_t seconds);
-    void ShowCountdown(const std::wstring& text);
-
-    WindowServices m_services;
-
-    WorkflowState m_state = WorkflowState::Reset;
-    std::wstring m_driveMount;  // the remembered drive: its mount point
-    bool m_cameraListed = false;
-    std::int32_t m_countdownSeconds = 0;
-    std::int32_t m_remaining = 0;
+    CKelvanePresenter m_presenter;
     sigc::connection m_timer;
-    std::optional<FileTicks> m_deadline;  // when the box shows 0; none when the clock target failed
-    std::wstring m_secondsTemplate;
-    std::vector<MountRow> m_rows;        // in list order, the hint row included
-    std::vector<TextLine*> m_rowLines;   // owned by the list's rows
-    bool m_rebuildingList = false;       // the list's own signals while it is rebuilt are no event
+    sigc::connection m_selectionChanged;  // the list's own; muted while the presenter fills it
+    sigc::connection m_mountsChanged;
+    std::vector<TextLine*> m_rowLines;    // owned by the list's rows
+    bool m_listBold = false;
     BoxPlace m_boxPlace = BoxPlace::Hidden;
 
     Gtk::HeaderBar m_titleBar;

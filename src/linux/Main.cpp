@@ -1,6 +1,7 @@
 #include <gtkmm/application.h>
 
 #include "clockfile/CivilCalendar.h"
+#include "drives/MountDrives.h"
 #include "linux/KelvaneWindow.h"
 #include "platform/linux/GioMounts.h"
 #include "platform/linux/PosixClock.h"
@@ -16,6 +17,7 @@ int main(int argc, char* argv[]) {
     CivilCalendar calendar;
     posix::PosixFiles files;
     gio::GioMounts mounts;
-    const gtk::WindowServices services{clock, calendar, files, mounts};
-    return application->make_window_and_run<gtk::KelvaneWindow>(argc, argv, services);
+    MountDrives drives(mounts);
+    const WorkflowServices services{clock, calendar, drives, files};
+    return application->make_window_and_run<gtk::KelvaneWindow>(argc, argv, services, mounts.SignalChanged());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/CalendarTime.h"
 
 namespace kelvane {
@@ -9,6 +11,9 @@ public:
     virtual ~LocalClock() = default;
     // Local wall-clock time with milliseconds.
     virtual CalendarTime GetLocalTime() const = 0;
+    // Milliseconds on a clock that only ever runs forward at the pace of real time: neither a
+    // daylight-saving change nor a time server moves it. Its origin means nothing.
+    virtual std::int64_t SteadyMilliseconds() const = 0;
 };
 
 }  // namespace kelvane

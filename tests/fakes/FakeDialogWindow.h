@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/ControlMember.h"
-#include "platform/DialogPort.h"
+#include "framework/DialogPort.h"
 #include "tests/fakes/FakeControls.h"
 
 namespace kelvane::testing {

@@ -10,19 +10,28 @@
 
 #include "clockfile/CivilCalendar.h"
 #include "dialog/DialogServices.h"
+#include "drives/LetterDrives.h"
+#include "presenter/KelvanePresenter.h"
 #include "tests/unit/clockfile/CalendarTimeTesting.h"
 
 namespace kelvane::testing {
 
-// A wall clock that stands still until a test moves it on.
+// A clock that stands still until a test moves it on. Time passing moves the wall clock and the
+// steady clock alike; a daylight-saving change or a time server steps the wall clock alone.
 class FakeClock : public LocalClock {
 public:
     CalendarTime GetLocalTime() const override { return now; }
+    std::int64_t SteadyMilliseconds() const override { return steady; }
     void Advance(std::int64_t milliseconds) {
+        StepWall(milliseconds);
+        steady += milliseconds;
+    }
+    void StepWall(std::int64_t milliseconds) {
         const FileTicks ticks = *CivilCalendar{}.SystemTimeToFileTime(now);
-        now = *CivilCalendar{}.FileTimeToSystemTime(ticks + static_cast<FileTicks>(milliseconds) * 10'000);
+        now = *CivilCalendar{}.FileTimeToSystemTime(ticks + static_cast<FileTicks>(milliseconds * 10'000));
     }
     CalendarTime now = At(2024, 5, 1, 12, 30, 44, 999);
+    std::int64_t steady = 7'200'000;  // two hours since the machine started
 };
 
 // The civil calendar, or a converter that fails on demand.
@@ -202,19 +211,21 @@ public:
     int versionReads = 0;
 };
 
-// Every service of the dialog, faked.
+// Every service of the workflow and of the Windows dialog, faked; drives by letter.
 struct FakeSystem {
     FakeClock clock;
     FakeCalendar calendar;
     FakeDrives drives;
+    LetterDrives letters{drives};
     FakeFiles files;
     FakeMessageBoxes messages;
     FakeFonts fonts;
     FakeResources resources;
 
     DialogServices Services() {
-        return DialogServices{clock, calendar, drives, files, messages, fonts, resources};
+        return DialogServices{clock, calendar, letters, files, messages, fonts, resources};
     }
+    WorkflowServices Workflow() { return WorkflowServices{clock, calendar, letters, files}; }
 };
 
 }  // namespace kelvane::testing

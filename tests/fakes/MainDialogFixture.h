@@ -9,9 +9,6 @@
 
 namespace kelvane::testing {
 
-// As the user reads it; the program's own constant is not used, so that a slip in it shows.
-inline const std::wstring kHintRow = L"Please connect your camera to the USB port and turn it on";
-
 // The main dialog over fakes, laid out like its template: the step-3 line 13 pixels high at
 // screen top 300, the countdown box 34 pixels high.
 class MainDialogFixture : public ::testing::Test {
@@ -58,7 +55,6 @@ protected:
         dialog.OnBnClickedOk();
     }
 
-    void Arrive() { EXPECT_EQ(dialog.OnDeviceChange(kDeviceArrival, 0), 0); }
     void Removed() { EXPECT_EQ(dialog.OnDeviceChange(kDeviceRemoveComplete, 0), 0); }
 
     // The countdown timer fires when it is due, `lateMs` after that, on the clock's time.
@@ -67,9 +63,6 @@ protected:
         ASSERT_TRUE(period.has_value()) << "no countdown timer runs";
         system.clock.Advance(static_cast<std::int64_t>(*period) + lateMs);
         dialog.OnTimer(kCountdownTimerId);
-    }
-    void Ticks(int count) {
-        for (int i = 0; i < count; ++i) Tick();
     }
 
     bool IsBold(const FakeControl& control) const { return control.font == dialog.m_fontBold.Get(); }

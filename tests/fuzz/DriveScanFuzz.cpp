@@ -107,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::wstring description = DescribeDrive(drives, letter + L":\\", tooLarge);
         FUZZ_CHECK(text == letter + L": " + description);
         FUZZ_CHECK(DriveLetterOfRow(text) == letter);
-        FUZZ_CHECK(TimeSetPathOfRow(text) == letter + L":\\TIMESET.TXT");
+        FUZZ_CHECK(TimeSetPathOnLetter(DriveLetterOfRow(text)) == letter + L":\\TIMESET.TXT");
     }
     FUZZ_CHECK(row == rows.size());
     return 0;

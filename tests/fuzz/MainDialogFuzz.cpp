@@ -11,7 +11,7 @@
 //   4 Write click
 //   5 timer tick:  lateness in ms (16 bits, signed; at most 16 ms early)
 //   6 Restart click
-//   7 clock jump:  ms (32 bits, signed)
+//   7 clock step:  ms (32 bits, signed), of the wall clock alone, as a time server does
 //   8 failures:    flags (byte: 1 flush, 2 close, 4 card full after 5 bytes, 8 calendar to ticks,
 //                  16 calendar to record, 32 every TIMESET.TXT refused)
 //   9 inside the next message box: a card in or out (letter byte, modulo 26), then a broadcast
@@ -92,7 +92,7 @@ void Broadcast(Session& s, std::uint8_t kind) {
 
 // Whatever the events, the list, the state and the controls agree.
 void CheckConsistent(Session& s) {
-    const CKelvaneDlg& dialog = s.dialog;
+    const CKelvanePresenter& dialog = s.dialog.Presenter();
     const std::vector<std::wstring>& rows = s.list->rows;
     const WorkflowState state = dialog.m_nState;
     FUZZ_CHECK(state >= WorkflowState::Reset && state <= WorkflowState::Disconnected);
@@ -111,15 +111,15 @@ void CheckConsistent(Session& s) {
     FUZZ_CHECK(s.countdown->visible == (state >= WorkflowState::Countdown));
     if (state == WorkflowState::DriveSelected) {
         FUZZ_CHECK(s.list->selected && *s.list->selected >= 0 && *s.list->selected < static_cast<int>(rows.size()));
-        FUZZ_CHECK(DriveLetterOfRow(rows[static_cast<std::size_t>(*s.list->selected)]) == dialog.m_strDriveLetter);
+        FUZZ_CHECK(DriveLetterOfRow(rows[static_cast<std::size_t>(*s.list->selected)]) == dialog.m_strDriveKey);
     }
-    if (!dialog.m_strDriveLetter.empty()) {
+    if (!dialog.m_strDriveKey.empty()) {
         FUZZ_CHECK(state == WorkflowState::DriveSelected || state == WorkflowState::Countdown);
     }
     // A countdown runs only while its card is listed.
     if (state == WorkflowState::Countdown) {
         FUZZ_CHECK(std::any_of(rows.begin(), rows.end(),
-                               [&](const std::wstring& row) { return DriveLetterOfRow(row) == dialog.m_strDriveLetter; }));
+                               [&](const std::wstring& row) { return DriveLetterOfRow(row) == dialog.m_strDriveKey; }));
         FUZZ_CHECK(s.window.TimerRunning(kCountdownTimerId));
     }
     FUZZ_CHECK((dialog.m_nTimerId != 0) == s.window.TimerRunning(kCountdownTimerId));
@@ -129,7 +129,8 @@ void CheckConsistent(Session& s) {
     }
 }
 
-// Messages come only from the writer at a click and from the countdown's end at a tick.
+// Messages come only from the writer at a click and from the countdown's end at a tick; after a
+// writer's message no countdown runs.
 void CheckMessages(const std::vector<std::wstring>& shown, std::size_t before, Event event) {
     static const std::set<std::wstring> kWriter = [] {
         std::set<std::wstring> texts;
@@ -172,7 +173,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t createdBefore = s.system.files.createdPaths.size();
         const bool writeEnabled = s.write->enabled;
         std::optional<std::wstring> selectedPath;
-        if (s.list->selected) selectedPath = TimeSetPathOfRow(s.list->GetItemText(*s.list->selected, 0));
+        if (s.list->selected) {
+            selectedPath = TimeSetPathOnLetter(DriveLetterOfRow(s.list->GetItemText(*s.list->selected, 0)));
+        }
         Event event = Event::Other;
 
         switch (Take<std::uint8_t>(input) % 10) {
@@ -217,7 +220,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if (s.restart->enabled) s.dialog.OnBnClickedRestart();
                 break;
             case 7:
-                s.system.clock.Advance(Take<std::int32_t>(input));
+                s.system.clock.StepWall(Take<std::int32_t>(input));
                 event = Event::None;
                 break;
             case 8: {
@@ -250,14 +253,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
         CheckConsistent(s);
         CheckMessages(s.system.messages.shown, messagesBefore, event);
+        if (event == Event::WriteClick && s.system.messages.shown.size() > messagesBefore) {
+            FUZZ_CHECK(s.dialog.Presenter().m_nTimerId == 0);
+        }
         CheckFiles(s, createdBefore, event, writeEnabled, selectedPath);
 
         // The number never counts up while its timer runs, and 0 shows before the end.
         const bool closed = s.system.messages.shown.size() > messagesBefore && event == Event::Tick;
         if (closed) FUZZ_CHECK(lastNumber == 0);
-        if (s.dialog.m_nTimerId != 0) {
-            if (lastNumber && event == Event::Tick) FUZZ_CHECK(s.dialog.m_nRemaining <= *lastNumber);
-            lastNumber = s.dialog.m_nRemaining;
+        if (s.dialog.Presenter().m_nTimerId != 0) {
+            const std::int32_t remaining = s.dialog.Presenter().m_nRemaining;
+            if (lastNumber && event == Event::Tick) FUZZ_CHECK(remaining <= *lastNumber);
+            lastNumber = remaining;
         } else {
             lastNumber.reset();
         }

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "dialog/VersionText.h"
+#include "shared/VersionText.h"
 #include "shared/Placeholder.h"
 #include "tests/fuzz/FuzzSupport.h"
 

@@ -51,7 +51,7 @@ std::optional<std::wstring> GioMounts::VolumeLabel(const std::wstring& rootPath)
     return found->second;
 }
 
-std::optional<DriveQueries::Space> GioMounts::DiskSpace(const std::wstring& rootPath) {
+std::optional<VolumeQueries::Space> GioMounts::DiskSpace(const std::wstring& rootPath) {
     try {
         const auto info = Gio::File::create_for_path(posix::ToUtf8(rootPath))
                               ->query_filesystem_info(std::string(kSize) + "," + kFree);

@@ -1,5 +1,6 @@
 #include "platform/linux/PosixClock.h"
 
+#include <chrono>
 #include <ctime>
 
 namespace kelvane::posix {
@@ -20,6 +21,11 @@ CalendarTime PosixClock::GetLocalTime() const {
     time.wSecond = static_cast<std::uint16_t>(local.tm_sec);
     time.wMilliseconds = static_cast<std::uint16_t>(now.tv_nsec / 1'000'000);
     return time;
+}
+
+std::int64_t PosixClock::SteadyMilliseconds() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 }  // namespace kelvane::posix

@@ -8,6 +8,7 @@ namespace kelvane::posix {
 class PosixClock final : public LocalClock {
 public:
     CalendarTime GetLocalTime() const override;
+    std::int64_t SteadyMilliseconds() const override;
 };
 
 }  // namespace kelvane::posix

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/LinkProperties.h"
+#include "platform/win32/LinkProperties.h"
 #include "platform/win32/PaintContext.h"
 #include "platform/win32/UniqueHandle.h"
 #include "platform/win32/WindowControl.h"

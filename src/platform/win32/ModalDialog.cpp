@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/DialogInitData.h"
+#include "platform/win32/DialogInitData.h"
 #include "framework/FailureText.h"
 #include "shared/DecimalText.h"
 #include "platform/win32/HandleCast.h"
@@ -18,6 +18,8 @@ namespace kelvane::win32 {
 
 namespace {
 constexpr WORD kDialogInitResourceType = 240;
+// What a run returns that ended because a handler failed; the user has been told already.
+constexpr INT_PTR kEndedByFailure = -2;
 
 void ShowFailure(HWND owner, const std::wstring& text) {
     ::MessageBoxW(owner, text.c_str(), ApplicationTitle().c_str(), MB_OK | MB_ICONERROR);
@@ -33,6 +35,7 @@ INT_PTR ModalDialog::Run(HWND owner) {
     m_owner = owner;
     const INT_PTR result = ::DialogBoxParamW(m_instance, MAKEINTRESOURCEW(m_dialog.TemplateId()), owner,
                                              &ModalDialog::DialogProc, reinterpret_cast<LPARAM>(this));
+    // Only a window that never opened leaves the system's error to tell.
     if (result == -1) {
         ShowFailure(owner, L"The window could not be opened (error " + DecimalText(::GetLastError()) + L").");
     }
@@ -51,7 +54,7 @@ INT_PTR CALLBACK ModalDialog::DialogProc(HWND window, UINT message, WPARAM wPara
             ::MessageBoxW(window, text.c_str(), nullptr, MB_OK | MB_ICONERROR);  // not even the caption could be made
         }
     }
-    ::EndDialog(window, -1);
+    ::EndDialog(window, kEndedByFailure);
     return TRUE;
 }
 

@@ -7,7 +7,7 @@
 
 #include "framework/DialogEx.h"
 #include "platform/ControlMember.h"
-#include "platform/DialogPort.h"
+#include "framework/DialogPort.h"
 #include "platform/win32/WindowControl.h"
 
 namespace kelvane::win32 {
@@ -22,7 +22,8 @@ public:
     ModalDialog(const ModalDialog&) = delete;
     ModalDialog& operator=(const ModalDialog&) = delete;
 
-    // Returns the code the dialog ended with, or -1 when it could not be created (the user is told).
+    // Returns the code the dialog ended with: -1 when it could not be created, -2 when a handler
+    // failed and ended it; the user is told either way, once.
     INT_PTR Run(HWND owner);
 
     std::uint32_t SetTimer(std::uint32_t id, std::uint32_t periodMs) override;

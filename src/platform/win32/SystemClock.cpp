@@ -10,4 +10,6 @@ CalendarTime SystemClock::GetLocalTime() const {
     return FromSystemTime(now);
 }
 
+std::int64_t SystemClock::SteadyMilliseconds() const { return static_cast<std::int64_t>(::GetTickCount64()); }
+
 }  // namespace kelvane::win32

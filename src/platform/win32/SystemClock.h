@@ -7,6 +7,7 @@ namespace kelvane::win32 {
 class SystemClock final : public LocalClock {
 public:
     CalendarTime GetLocalTime() const override;
+    std::int64_t SteadyMilliseconds() const override;
 };
 
 }  // namespace kelvane::win32

@@ -12,11 +12,9 @@ using MainDialog = MainDialogFixture;
 
 TEST_F(MainDialog, ConstructedInResetWithNothingAttached) {
     EXPECT_EQ(dialog.TemplateId(), IDD_KELVANE_DIALOG);
-    EXPECT_EQ(dialog.m_nState, WorkflowState::Reset);
-    EXPECT_EQ(dialog.m_nTimerId, 0U);
-    EXPECT_EQ(dialog.m_bCameraListed, 0);
-    EXPECT_TRUE(dialog.m_strDriveLetter.empty());
-    EXPECT_TRUE(dialog.m_strSecondsTemplate.empty());
+    EXPECT_EQ(dialog.Presenter().m_nState, WorkflowState::Reset);
+    EXPECT_EQ(dialog.Presenter().m_nTimerId, 0U);
+    EXPECT_TRUE(dialog.Presenter().m_strSecondsTemplate.empty());
     EXPECT_EQ(dialog.m_fontBold.Get(), FontHandle::None);
     EXPECT_EQ(dialog.m_hIcon, system.resources.IconResource(IDR_MAINFRAME));
     EXPECT_FALSE(dialog.m_listDrives.IsAttached());
@@ -50,10 +48,10 @@ TEST_F(MainDialog, OpeningSetsUpMenuIconsFontsHeaderColumnAndLabel) {
     ASSERT_EQ(list->columns.size(), 1U);
     EXPECT_EQ(list->columns[0].heading, L"Available drives");
     EXPECT_EQ(list->columns[0].width, 514 - 17);  // the client width less a scroll bar's
-    EXPECT_EQ(dialog.m_strSecondsTemplate, L"You have $ seconds to do this.");
-    EXPECT_EQ(dialog.m_nCountdownSeconds, 60);
+    EXPECT_EQ(dialog.Presenter().m_strSecondsTemplate, L"You have $ seconds to do this.");
     EXPECT_EQ(seconds->text, L"You have 60 seconds to do this.");
-    EXPECT_EQ(dialog.m_nState, WorkflowState::NoCamera);
+    EXPECT_EQ(list->rows, std::vector<std::wstring>{L"Please connect your camera to the USB port and turn it on"});
+    EXPECT_FALSE(countdown->visible);
 }
 
 TEST_F(MainDialog, NoAboutEntryWithoutItsTextOrWithoutASystemMenu) {
@@ -77,7 +75,7 @@ TEST_F(MainDialog, FontsThatCannotBeCreatedLeaveControlsWithTheSystemFont) {
     Open();
     EXPECT_EQ(write->font, FontHandle::None);
     EXPECT_EQ(header->font, FontHandle::None);
-    EXPECT_EQ(dialog.m_nState, WorkflowState::NoCamera);
+    EXPECT_EQ(dialog.Presenter().m_nState, WorkflowState::NoCamera);
 }
 
 TEST_F(MainDialog, OwnsItsThreeFontsAndReleasesThemButNeverTheTemplateFont) {
@@ -135,6 +133,74 @@ TEST_F(MainDialog, MinimisedItPaintsItsOwnIconCentredOtherwiseTheSystemPaints) {
     EXPECT_EQ(window.paintedIcons[0].icon, system.resources.IconResource(IDR_MAINFRAME));
     EXPECT_EQ(window.paintedIcons[0].at, (Point{3, 4}));
     EXPECT_EQ(dialog.OnQueryDragIcon(), system.resources.IconResource(IDR_MAINFRAME));
+}
+
+TEST_F(MainDialog, OnlyArrivalAndRemovalRescanWhateverTheirData) {
+    AddCard(L'E');
+    Open();
+    const int scans = system.drives.maskQueries;
+    for (const std::uint32_t other : {0x0007U, 0x8001U, 0x8002U, 0x8003U, 0x8006U, 0x0018U}) {
+        EXPECT_EQ(dialog.OnDeviceChange(other, 0x1234), 0) << other;
+    }
+    EXPECT_EQ(system.drives.maskQueries, scans);
+    EXPECT_EQ(dialog.OnDeviceChange(kDeviceArrival, 0xDEAD), 0);
+    EXPECT_EQ(dialog.OnDeviceChange(kDeviceRemoveComplete, 0), 0);
+    EXPECT_EQ(system.drives.maskQueries, scans + 2);
+}
+
+// The look of each step through the controls: bold lines in the dialog's bold font, the others
+// back in the template's, the buttons, and the box centred on the step's line.
+TEST_F(MainDialog, TheStepsShowInTheControls) {
+    AddCard(L'G');
+    AddCard(L'E');
+    Open();
+    EXPECT_EQ(list->rows.size(), 2U);
+    EXPECT_TRUE(IsBold(*step1));
+    EXPECT_TRUE(IsBold(*list));
+    EXPECT_FALSE(write->enabled);
+
+    ClickRow(1);
+    EXPECT_EQ(dialog.Presenter().m_strDriveKey, L"G");
+    EXPECT_TRUE(IsBold(*step2));
+    EXPECT_EQ(step1->font, templateFont);
+    EXPECT_EQ(list->font, templateFont);
+    EXPECT_TRUE(write->enabled);
+    EXPECT_TRUE(restart->enabled);
+
+    dialog.OnBnClickedOk();
+    EXPECT_EQ(system.files.contents[L"G:\\TIMESET.TXT"], "2024-05-01 12:31:00");
+    EXPECT_EQ(countdown->screenRect, (Rect{572, 288, 626, 322}));
+    EXPECT_TRUE(countdown->visible);
+    EXPECT_EQ(countdown->text, L"14");
+    EXPECT_EQ(seconds->text, L"You have 14 seconds to do this.");
+    EXPECT_TRUE(IsBold(*step3));
+    EXPECT_TRUE(IsBold(*seconds));
+    EXPECT_FALSE(write->enabled);
+
+    RemoveDrive(L'G');
+    Removed();
+    EXPECT_EQ(countdown->screenRect, (Rect{572, 324, 626, 358}));
+    EXPECT_TRUE(IsBold(*step4));
+    EXPECT_EQ(step3->font, templateFont);
+}
+
+// Timer 101 ticks on the deadline's whole seconds; each tick but the last also goes to the
+// window's default handling. The closing message goes through the dialog's message box.
+TEST_F(MainDialog, TheCountdownTicksOnTimer101AndEndsInTheMessageBox) {
+    StartCountdownOnCard();
+    EXPECT_EQ(window.TimerPeriod(kCountdownTimerId), 1001U);
+    const int defaults = window.defaultProcessing;
+    Tick();
+    EXPECT_EQ(countdown->text, L"13");
+    EXPECT_EQ(window.TimerPeriod(kCountdownTimerId), 1000U);
+    EXPECT_EQ(window.defaultProcessing, defaults + 1);
+    for (int i = 0; i < 14; ++i) Tick();
+    EXPECT_FALSE(TimerRunning());
+    EXPECT_EQ(countdown->text, L"");
+    EXPECT_EQ(window.defaultProcessing, defaults + 14);
+    EXPECT_EQ(system.messages.shown,
+              std::vector<std::wstring>{L"Unfortunately, you have taken too long to disconnect your camera.\n"
+                                        L"I have reset the program for you to try again"});
 }
 
 TEST(MinimisedIcon, IsCentredWithDivisionsTruncatingTowardZero) {

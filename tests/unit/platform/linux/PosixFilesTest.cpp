@@ -13,7 +13,7 @@
 
 #include "clockfile/CivilCalendar.h"
 #include "clockfile/TimeSetFile.h"
-#include "linux/MountRows.h"
+#include "drives/MountDrives.h"
 #include "platform/linux/PosixFiles.h"
 #include "platform/linux/Utf8.h"
 #include "tests/unit/clockfile/CalendarTimeTesting.h"

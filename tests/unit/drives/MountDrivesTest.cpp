@@ -7,19 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "linux/MountRows.h"
+#include "drives/MountDrives.h"
 
 namespace kelvane {
 namespace {
 
-using Space = DriveQueries::Space;
+using Space = VolumeQueries::Space;
 
 constexpr std::uint64_t kMiB = 1ULL << 20;
 constexpr std::uint64_t kGiB = 1ULL << 30;
 
 // What a volume monitor would show: each mount's facts, and the label and space its folder
 // answers; every folder the scan queries is recorded.
-class FakeMonitor : public DriveQueries {
+class FakeMonitor : public MountSource {
 public:
     struct Mount {
         MountFacts facts;
@@ -29,15 +29,13 @@ public:
 
     void Add(Mount mount) { m_mounts[mount.facts.mountPoint] = std::move(mount); }
 
-    std::vector<MountFacts> Facts() const {
+    std::vector<MountFacts> Mounts() override {
         std::vector<MountFacts> facts;
         for (const auto& [folder, mount] : m_mounts) facts.push_back(mount.facts);
         std::reverse(facts.begin(), facts.end());  // not in folder order, as a monitor may list them
         return facts;
     }
 
-    std::uint32_t LogicalDrives() override { return 0; }
-    unsigned DriveType(const std::wstring&) override { return 0; }
     std::optional<std::wstring> VolumeLabel(const std::wstring& folder) override {
         queried.push_back(folder);
         const auto found = m_mounts.find(folder);
@@ -75,11 +73,11 @@ TEST_P(MountFilter, ListsOnlyMountsThatMayBeTheCard) {
     FakeMonitor monitor;
     monitor.Add({c.facts, L"CARD", c.space});
 
-    const std::vector<MountRow> rows = ScanMountRows(monitor.Facts(), monitor);
+    const std::vector<DriveRow> rows = ScanMountRows(monitor.Mounts(), monitor);
 
     if (c.listed) {
         ASSERT_EQ(rows.size(), 1U);
-        EXPECT_EQ(rows[0].mountPoint, c.facts.mountPoint);
+        EXPECT_EQ(rows[0].key, c.facts.mountPoint);
         EXPECT_TRUE(rows[0].text.starts_with(c.facts.mountPoint + L" (CARD)  Size of disk = ")) << rows[0].text;
     } else {
         EXPECT_TRUE(rows.empty());
@@ -111,8 +109,8 @@ TEST(MountRows, RowIsTheMountPointThenTheDescription) {
     FakeMonitor monitor;
     monitor.Add({WithoutDrive(L"/media/root/My Card"), L"My Card", Disk(64 * kMiB, 60 * kMiB)});
     monitor.Add({WithoutDrive(L"/media/root/UNNAMED"), L"", Disk(2 * kGiB, 512 * kMiB)});
-    EXPECT_EQ(ScanMountRows(monitor.Facts(), monitor),
-              (std::vector<MountRow>{
+    EXPECT_EQ(ScanMountRows(monitor.Mounts(), monitor),
+              (std::vector<DriveRow>{
                   {L"/media/root/My Card",
                    L"/media/root/My Card (My Card)  Size of disk = 64.00 MB, Free space available = 60.00 MB"},
                   {L"/media/root/UNNAMED", L"/media/root/UNNAMED   Size of disk = 2.00 GB, Free space available = 512.00 MB"},
@@ -127,7 +125,7 @@ TEST(MountRows, TwoCardsAreSortedByMountPointWhateverTheMonitorsOrder) {
     monitor.Add({WithoutDrive(L"/media/anna/B"), L"B", Disk(64 * kMiB, kMiB)});
 
     std::vector<std::wstring> order;
-    for (const MountRow& row : ScanMountRows(monitor.Facts(), monitor)) order.push_back(row.mountPoint);
+    for (const DriveRow& row : ScanMountRows(monitor.Mounts(), monitor)) order.push_back(row.key);
     EXPECT_EQ(order, (std::vector<std::wstring>{L"/media/anna/B", L"/media/anna/Z", L"/run/media/anna/A"}));
 }
 

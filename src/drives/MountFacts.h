@@ -1,6 +1,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "platform/DriveQueries.h"
 
 namespace kelvane {
 
@@ -10,6 +13,13 @@ struct MountFacts {
     bool hasDrive = false;    // the monitor knows the drive it is on
     bool driveRemovable = false;
     bool mediaRemovable = false;
+};
+
+// The mounts a volume monitor shows, and what their folders answer.
+class MountSource : public VolumeQueries {
+public:
+    // The mounts shown now; the labels answered afterwards are those of this reading.
+    virtual std::vector<MountFacts> Mounts() = 0;
 };
 
 }  // namespace kelvane

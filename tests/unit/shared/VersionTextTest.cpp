@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "dialog/VersionText.h"
+#include "shared/VersionText.h"
 #include "tests/fakes/FakeSystem.h"
 
 namespace kelvane {

@@ -1,4 +1,4 @@
-#include "framework/LinkProperties.h"
+#include "platform/win32/LinkProperties.h"
 
 #include <optional>
 

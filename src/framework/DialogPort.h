@@ -8,7 +8,7 @@
 
 namespace kelvane {
 
-class CDialogEx;
+class CDialogEx;  // framework/DialogEx.h, which includes this file
 
 // The window menu of a dialog.
 class SystemMenuPort {

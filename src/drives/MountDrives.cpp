@@ -1,4 +1,4 @@
-#include "linux/MountRows.h"
+#include "drives/MountDrives.h"
 
 #include <algorithm>
 
@@ -19,8 +19,8 @@ bool MayBeCard(const MountFacts& mount) {
     return IsInside(mount.mountPoint, L"/media/") || IsInside(mount.mountPoint, L"/run/media/");
 }
 
-std::vector<MountRow> ScanMountRows(const std::vector<MountFacts>& mounts, DriveQueries& queries) {
-    std::vector<MountRow> rows;
+std::vector<DriveRow> ScanMountRows(const std::vector<MountFacts>& mounts, VolumeQueries& queries) {
+    std::vector<DriveRow> rows;
     for (const MountFacts& mount : mounts) {
         if (!MayBeCard(mount)) continue;
         int tooLarge = 0;
@@ -28,8 +28,7 @@ std::vector<MountRow> ScanMountRows(const std::vector<MountFacts>& mounts, Drive
         if (description.empty() || tooLarge) continue;
         rows.push_back({mount.mountPoint, DriveRowText(mount.mountPoint, description)});
     }
-    std::sort(rows.begin(), rows.end(),
-              [](const MountRow& a, const MountRow& b) { return a.mountPoint < b.mountPoint; });
+    std::sort(rows.begin(), rows.end(), [](const DriveRow& a, const DriveRow& b) { return a.key < b.key; });
     return rows;
 }
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/DialogInitData.h"
-#include "framework/LinkProperties.h"
+#include "platform/win32/DialogInitData.h"
+#include "platform/win32/LinkProperties.h"
 
 namespace kelvane {
 namespace {

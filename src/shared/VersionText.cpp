@@ -1,4 +1,4 @@
-#include "dialog/VersionText.h"
+#include "shared/VersionText.h"
 
 #include "shared/DecimalText.h"
 #include "shared/Placeholder.h"

@@ -1,4 +1,4 @@
-#include "framework/DialogInitData.h"
+#include "platform/win32/DialogInitData.h"
 
 namespace kelvane {
 

@@ -1,0 +1,233 @@
+#include "tests/fakes/PresenterFixture.h"
+
+namespace kelvane::testing {
+namespace {
+
+const std::wstring kSuccess =
+    L"If you pressed the camera button when the program showed 0 seconds,\n"
+    L"your camera will now be set to the correct date and time.";
+const std::wstring kTimeout =
+    L"Unfortunately, you have taken too long to disconnect your camera.\n"
+    L"I have reset the program for you to try again";
+
+// The clock stands at 12:30:44.999 at the click: the file gets 12:31:00, the countdown 14
+// seconds, and 0 is due at 12:30:59.000.
+class Countdown : public PresenterFixture {
+protected:
+    // The clock's reading as a date and time; its day of the week does not matter here.
+    CalendarTime ClockReads() const {
+        CalendarTime now = system.clock.now;
+        now.wDayOfWeek = 0;
+        return now;
+    }
+};
+
+const CalendarTime kDeadline = At(2024, 5, 1, 12, 30, 59, 0);
+
+TEST_F(Countdown, WriteShowsTheComputedSecondsAndTicksOnTheClocksWholeSeconds) {
+    StartCountdownOnCard();
+    EXPECT_EQ(view.countdown, L"14");
+    EXPECT_EQ(view.seconds, L"You have 14 seconds to do this.");
+    EXPECT_EQ(system.files.contents[L"E:\\TIMESET.TXT"], "2024-05-01 12:31:00");
+
+    Tick();
+    EXPECT_EQ(ClockReads(), At(2024, 5, 1, 12, 30, 46, 0));
+    EXPECT_EQ(view.countdown, L"13");
+    EXPECT_EQ(view.seconds, L"You have 13 seconds to do this.");
+    EXPECT_EQ(view.tick, 1000U);
+}
+
+TEST_F(Countdown, FromSecond45OnTheCountdownIsTheLongest) {
+    system.clock.now = At(2024, 5, 1, 12, 30, 45, 0);
+    StartCountdownOnCard();
+    EXPECT_EQ(view.countdown, L"74");
+    EXPECT_EQ(system.files.contents[L"E:\\TIMESET.TXT"], "2024-05-01 12:32:00");
+}
+
+TEST_F(Countdown, CameraNeverSwitchedOffShowsZeroAtTheDeadlineThenTheTimeout) {
+    StartCountdownOnCard();
+    Ticks(14);
+    EXPECT_EQ(view.countdown, L"0");
+    EXPECT_EQ(ClockReads(), kDeadline);
+    EXPECT_TRUE(view.messages.empty());
+
+    // Behind the message the dialog already shows the restarted workflow.
+    view.whileOpen = [&] {
+        EXPECT_EQ(presenter.m_nState, WorkflowState::SelectDrive);
+        EXPECT_EQ(view.countdown, L"");
+        EXPECT_FALSE(view.BoxVisible());
+        EXPECT_EQ(view.seconds, L"You have 60 seconds to do this.");
+        EXPECT_FALSE(TimerRunning());
+    };
+    Tick();
+    EXPECT_EQ(view.messages, std::vector<std::wstring>{kTimeout});
+}
+
+TEST_F(Countdown, CameraRemovedKeepsTheBoxCountingWithTheLabelFrozenThenSucceeds) {
+    StartCountdownOnCard();
+    Ticks(3);
+    RemoveDrive(L'E');
+    DeviceChange();
+    Ticks(2);
+    EXPECT_EQ(view.countdown, L"9");
+    EXPECT_EQ(view.seconds, L"You have 11 seconds to do this.");
+    Ticks(10);
+    EXPECT_EQ(view.messages, std::vector<std::wstring>{kSuccess});
+    EXPECT_EQ(presenter.m_nState, WorkflowState::NoCamera);
+}
+
+TEST_F(Countdown, EmptyListClickWhenDisconnectedGoesOnOutOfSightAndEndsInTimeout) {
+    StartCountdownOnCard();
+    RemoveDrive(L'E');
+    DeviceChange();
+    ClickRow(std::nullopt);
+    Ticks(5);
+    EXPECT_FALSE(view.BoxVisible());
+    EXPECT_EQ(view.countdown, L"9");
+    Ticks(10);
+    EXPECT_EQ(view.messages, std::vector<std::wstring>{kTimeout});
+}
+
+TEST_F(Countdown, DriveArrivingWhenDisconnectedFreezesTheBoxAndNoMessageEverComes) {
+    StartCountdownOnCard();
+    RemoveDrive(L'E');
+    DeviceChange();
+    Ticks(2);
+    AddCard(L'E');
+    DeviceChange();
+    EXPECT_FALSE(TimerRunning());
+    EXPECT_EQ(view.countdown, L"12");
+    EXPECT_TRUE(view.BoxVisible());
+
+    presenter.OnBnClickedRestart();
+    EXPECT_TRUE(view.messages.empty());
+    EXPECT_EQ(presenter.m_nState, WorkflowState::SelectDrive);
+}
+
+TEST_F(Countdown, RestartDuringCountdownStopsEmptiesAndRescansWithoutMessage) {
+    StartCountdownOnCard();
+    Ticks(2);
+    const int scans = system.drives.maskQueries;
+    presenter.OnBnClickedRestart();
+    EXPECT_FALSE(TimerRunning());
+    EXPECT_EQ(presenter.m_nTimerId, 0U);
+    EXPECT_EQ(view.countdown, L"");
+    EXPECT_EQ(view.seconds, L"You have 60 seconds to do this.");
+    EXPECT_EQ(system.drives.maskQueries, scans + 1);
+    EXPECT_EQ(presenter.m_nState, WorkflowState::SelectDrive);
+    EXPECT_TRUE(view.messages.empty());
+}
+
+TEST_F(Countdown, RestartWithoutATimerStopsNothing) {
+    AddCard(L'E');
+    Open();
+    presenter.OnBnClickedRestart();
+    EXPECT_EQ(view.timerStops, 0);
+    EXPECT_EQ(presenter.m_nState, WorkflowState::SelectDrive);
+}
+
+TEST_F(Countdown, ATickWithoutARunningCountdownChangesNothing) {
+    StartCountdownOnCard();
+    presenter.OnBnClickedRestart();
+    presenter.OnTimer();  // already on its way when the timer stopped
+    EXPECT_EQ(view.countdown, L"");
+    EXPECT_FALSE(TimerRunning());
+    EXPECT_TRUE(view.messages.empty());
+    EXPECT_EQ(presenter.m_nState, WorkflowState::SelectDrive);
+}
+
+TEST_F(Countdown, ALateTickShowsTheClocksNumberAndTheNextComesOnTheWholeSecond) {
+    StartCountdownOnCard();
+    Tick();
+    Tick(1600);
+    EXPECT_EQ(view.countdown, L"10");
+    Tick();
+    EXPECT_EQ(ClockReads(), At(2024, 5, 1, 12, 30, 50, 0));
+    EXPECT_EQ(view.countdown, L"9");
+}
+
+// The card or a message that keeps the user waiting must not move the 0 away from the minute.
+TEST_F(Countdown, ASlowCardDoesNotShiftTheZero) {
+    system.files.whileWriting = [&] { system.clock.Advance(2700); };
+    StartCountdownOnCard();
+    EXPECT_EQ(view.countdown, L"11");
+    EXPECT_EQ(view.seconds, L"You have 11 seconds to do this.");
+    Ticks(11);
+    EXPECT_EQ(view.countdown, L"0");
+    EXPECT_EQ(ClockReads(), kDeadline);
+}
+
+TEST_F(Countdown, ATimerThatCannotStartLeavesTheStartingNumber) {
+    AddCard(L'E');
+    Open();
+    ClickRow(0);
+    view.refuseTimer = true;
+    presenter.OnBnClickedOk();
+    EXPECT_EQ(presenter.m_nTimerId, 0U);
+    EXPECT_EQ(view.countdown, L"14");
+    presenter.OnTimer();  // nothing was started, so nothing counts
+    EXPECT_EQ(view.countdown, L"14");
+    presenter.OnBnClickedRestart();
+    EXPECT_EQ(presenter.m_nState, WorkflowState::SelectDrive);
+    EXPECT_EQ(view.countdown, L"");
+}
+
+// The same as at the start: no countdown is left half running, the box keeps its number, and
+// a tick of the old timer still on its way changes nothing.
+TEST_F(Countdown, ATimerThatCannotBeReArmedMidwayStopsTheCountdownWhereItStands) {
+    StartCountdownOnCard();
+    Ticks(3);
+    view.refuseTimer = true;
+    Tick();
+    EXPECT_EQ(view.countdown, L"10");
+    EXPECT_EQ(presenter.m_nTimerId, 0U);
+    EXPECT_FALSE(TimerRunning());
+    system.clock.Advance(20'000);
+    presenter.OnTimer();
+    EXPECT_EQ(view.countdown, L"10");
+    EXPECT_TRUE(view.messages.empty());
+
+    view.refuseTimer = false;
+    presenter.OnBnClickedRestart();
+    ClickRow(0);
+    presenter.OnBnClickedOk();
+    EXPECT_TRUE(TimerRunning());
+}
+
+struct WallStep {
+    const char* name;
+    std::int64_t ms;
+};
+
+class WallClockStep : public Countdown, public ::testing::WithParamInterface<WallStep> {};
+
+// A daylight-saving change or a time server moves the wall clock during the countdown; the
+// count follows the time that passes, one whole second a tick, and 0 comes on the deadline.
+TEST_P(WallClockStep, TheCountFollowsElapsedTimeAndZeroKeepsItsPhase) {
+    StartCountdownOnCard();
+    const std::int64_t zeroDue = system.clock.steady + 14'001;  // 12:30:59.000 from 12:30:44.999
+    Ticks(4);
+    EXPECT_EQ(view.countdown, L"10");
+    system.clock.StepWall(GetParam().ms);
+    for (int shown = 9; shown >= 0; --shown) {
+        Tick();
+        EXPECT_EQ(view.countdown, std::to_wstring(shown));
+        EXPECT_EQ(view.tick, 1000U);
+    }
+    EXPECT_EQ(system.clock.steady, zeroDue);
+    EXPECT_TRUE(view.messages.empty());
+    RemoveDrive(L'E');
+    DeviceChange();
+    Tick();
+    EXPECT_EQ(view.messages, std::vector<std::wstring>{kSuccess});
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, WallClockStep,
+                         ::testing::Values(WallStep{"AutumnBackOneHour", -3'600'000},
+                                           WallStep{"SpringForwardOneHour", 3'600'000},
+                                           WallStep{"TimeServerBack30s", -30'000},
+                                           WallStep{"TimeServerAhead30s", 30'000}),
+                         [](const ::testing::TestParamInfo<WallStep>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace kelvane::testing
