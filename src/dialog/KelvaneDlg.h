@@ -47,12 +47,12 @@ private:
     void AppendRow(const std::wstring& text) override;
     ListSelection Selection() const override;
     void ShowLook(const StepLook& look) override;
+    void CentreBesideLabel(WindowPort& label, WindowPort& box);
     void ShowCountdown(const std::wstring& text) override;
     void ShowSeconds(const std::wstring& text) override;
     bool StartTimer(std::uint32_t delayMs) override;
     void StopTimer() override;
     void ShowMessage(const std::wstring& text, std::function<void()> then) override;
-    void CentreBesideLabel(WindowPort& label, WindowPort& box);
 
     DialogServices m_services;
     CKelvanePresenter m_presenter;

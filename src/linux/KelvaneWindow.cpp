@@ -213,8 +213,8 @@ bool KelvaneWindow::OnTick() {
     return false;
 }
 
-// Modal, with one OK button. GTK does not wait for it: what the Windows program does after its
-// message box returns runs when this one is closed.
+// GTK does not wait for the box: what the Windows program does after its message box returns
+// runs when this one is closed.
 void KelvaneWindow::ShowMessage(const std::wstring& text, std::function<void()> then) {
     // A box still around is let go once the main loop is idle, never inside its own handler.
     if (m_message) {

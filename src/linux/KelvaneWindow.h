@@ -43,7 +43,6 @@ private:
     void BindKeys();
     bool OnKeyPressed(guint keyval, guint keycode, Gdk::ModifierType state);
     bool OnEnter();
-    bool OnTick();
     void ShowAbout();
 
     // What the presenter shows through the widgets (KelvaneWindowView.cpp)
@@ -51,12 +50,14 @@ private:
     void AppendRow(const std::wstring& text) override;
     ListSelection Selection() const override;
     void ShowLook(const StepLook& look) override;
+    void PlaceCountdownBox(BoxPlace place);
     void ShowCountdown(const std::wstring& text) override;
     void ShowSeconds(const std::wstring& text) override;
     bool StartTimer(std::uint32_t delayMs) override;
+    bool OnTick();
     void StopTimer() override;
+    // Modal, with one OK button. GTK does not wait for it: `then` runs when it is closed.
     void ShowMessage(const std::wstring& text, std::function<void()> then) override;
-    void PlaceCountdownBox(BoxPlace place);
 
     CKelvanePresenter m_presenter;
     sigc::connection m_timer;

@@ -9,7 +9,7 @@ import time
 import e2e_env as env
 import expectations as x
 from scenarios import (TIMESET, check_countdown_start, check_file, check_message, click_write,
-                       close_message, countdown_after_message, select_row, start_program,
+                       close_message, no_countdown_after_message, select_row, start_program,
                        wait_for_second, wait_single_box, wait_zero_and_message)
 
 BARE_DIALOG_CAPTION = "Bare dialog"
@@ -238,23 +238,16 @@ def storm(lane):
             check.equal("message boxes after the storm", [b["text"] for b in lane.driver.boxes()],
                         [x.CREATE_MESSAGE])
 
-        with lane.scenario("A failure message kept open past the deadline: the box shows 0 at its close, "
-                           "the closing message follows") as check:
+        with lane.scenario("A failure message kept open past the minute written: after it no countdown "
+                           "and no closing message, the drive selection") as check:
             check.require("the failure message is open", box is not None and lane.driver.boxes(), "")
             target = max(x.clock_target(x.local(moment))[0] for moment in (info["before"], info["after"]))
             deadline = lane.deadline(target)
             time.sleep(max(0.0, deadline + 0.3 - time.time()))
-            closed_at = close_message(lane, check, box, "create message")
-            watch = lane.driver.watch_text(x.BOX, "0", closed_at, closed_at + 3)
-            check.true("the box shows 0 once the message is closed", watch["seen"], repr(watch.get("text")))
-            closing = wait_single_box(lane, check, 3, "the closing message")
-            check_message(lane, check, closing, x.TIMEOUT_MESSAGE, "timeout message")
-            if watch["seen"]:
-                lane.figure(f"message closed {closed_at - deadline:.2f} s after the deadline: 0 shown "
-                            f"{(watch['time'] - closed_at) * 1000:.0f} ms after the close, the closing "
-                            f"message {time.time() - watch['time']:.2f} s later at most")
-            close_message(lane, check, closing, "timeout message")
-            check.equal("rows after the closing message", lane.driver.rows(), camera_rows())
+            close_message(lane, check, box, "create message")
+            no_countdown_after_message(lane, check, "SelectDrive")
+            check.true("no closing message", lane.no_box_for(1.5))
+            check.equal("rows after the message", lane.driver.rows(), camera_rows())
     finally:
         lane.env.write_protect(camera, on=False)
 
@@ -403,8 +396,8 @@ def hostile_cards(lane):
                                   f"the box shows {info['value']} and no message")
                     box = wait_single_box(lane, check, 1, "the message")
                     check_message(lane, check, box, message, "message")
-                    closed_at = close_message(lane, check, box, "message")
-                    countdown_after_message(lane, check, info, closed_at)
+                    close_message(lane, check, box, "message")
+                    no_countdown_after_message(lane, check)
                     check.equal("files changed", changed(before, card_files(odd, other)), [])
                 else:
                     check.require("no message box", info["box"] is None, info["box"] and repr(info["box"]["text"]))

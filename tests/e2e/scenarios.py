@@ -41,25 +41,15 @@ def close_message(lane, check, box, what):
 READING_SECONDS = 2.5
 
 
-def countdown_after_message(lane, check, info, closed_at):
-    """After a failure message of the writer the box shows the seconds left to the deadline
-    fixed at the click, so the time the message stayed open is gone from the countdown.
-    Returns the number shown."""
-    value = lane.wait_until(lambda: lane.driver.text(x.BOX).isdigit() and lane.driver.text(x.BOX), 3)
-    read_at = time.time()
-    check.require("the countdown starts after the message", value, repr(lane.driver.text(x.BOX)))
-    value = int(value)
-    deadlines = [t.timestamp() - 1 for t in expected_targets(info["before"], info["after"])]
-    # Right after the close the whole seconds left, rounded down; a tick may have come since.
-    ranges = [(max(0, math.floor(d - read_at) - 1), max(0, math.ceil(d - closed_at))) for d in deadlines]
-    check.true("the countdown keeps the deadline of the click: shorter by the time the message was open",
-               any(low <= value <= high for low, high in ranges),
-               f"shows {value} {read_at - info['before']:.1f} s after the click and "
-               f"{read_at - closed_at:.1f} s after the message closed; expected "
-               f"{' or '.join(f'{lo}..{hi}' for lo, hi in ranges)}")
-    info["value"] = value
-    info["read_at"] = read_at
-    return value
+def no_countdown_after_message(lane, check, state="DriveSelected"):
+    """After a failure message of the writer no countdown runs: the dialog is back where the
+    list puts it (step 2 while the card stays selected), and the box does not count."""
+    check.extend(f"presentation after the message ({state})", lane.wait_presentation(state))
+    shown = lane.driver.text(x.BOX)
+    time.sleep(1.5)
+    check.equal("the box does not count after the message", lane.driver.text(x.BOX), shown)
+    check.extend(f"presentation 1.5 s after the message ({state})", lane.presentation_problems(state))
+    check.true("no further message box", lane.no_box_for(0.2))
 
 
 def wait_single_box(lane, check, seconds, what):
@@ -543,7 +533,7 @@ def cards(lane):
         lane.driver.define("E", camera.path)
         lane.driver.arrival("E")
 
-    with lane.scenario("Drive gone since the scan: create message, countdown starts") as check:
+    with lane.scenario("Drive gone since the scan: create message, then step 2 again, no countdown") as check:
         card_listed(check)
         select_row(lane, check, 0)
         lane.driver.remove("E")
@@ -552,15 +542,15 @@ def cards(lane):
                       f"the box shows {info['value']} and no message")
         box = wait_single_box(lane, check, 1, "the create message")
         check_message(lane, check, box, x.CREATE_MESSAGE, "create message")
-        closed_at = close_message(lane, check, box, "create message")
-        countdown_after_message(lane, check, info, closed_at)
+        close_message(lane, check, box, "create message")
+        no_countdown_after_message(lane, check)
         lane.driver.click(x.RESTART)
         check.equal("rows after Restart", lane.wait_rows([x.HINT_ROW]), [x.HINT_ROW])
         lane.driver.define("E", camera.path)
         lane.driver.arrival("E")
 
-    with lane.scenario("Drive arrives while the create message is open: the countdown runs hidden "
-                       "and ends with the timeout message") as check:
+    with lane.scenario("Drive arrives while the create message is open: after it the drive selection, "
+                       "no countdown and no closing message") as check:
         card_listed(check)
         lane.env.write_protect(camera)
         try:
@@ -577,26 +567,15 @@ def cards(lane):
             check.extend("presentation while the message is open (SelectDrive)",
                          lane.wait_presentation("SelectDrive"))
             time.sleep(READING_SECONDS)
-            closed_at = close_message(lane, check, box, "create message")
+            close_message(lane, check, box, "create message")
         finally:
             lane.env.write_protect(camera, on=False)
-        value = countdown_after_message(lane, check, info, closed_at)
-        label = lane.driver.text(x.SECONDS)
-        check.equal("seconds label shows the countdown's start", label, x.seconds_label(value))
-        check.extend("presentation after the message (SelectDrive)", lane.presentation_problems("SelectDrive"))
-        # The minute the program computed: the one whose countdown matches the number shown.
-        target = min(expected_targets(info["before"], info["after"]),
-                     key=lambda t: abs(t.timestamp() - 1 - info["read_at"] - value))
-        check_counting(lane, check, target.timestamp(), "hidden box")
-        check.equal("seconds label does not follow", lane.driver.text(x.SECONDS), label)
-        box = wait_zero_and_message(lane, check, info, target, "create message, then a drive arrived")
-        check_message(lane, check, box, x.TIMEOUT_MESSAGE, "timeout message")
-        check_restarted_behind(lane, check, rows, "SelectDrive")
-        close_message(lane, check, box, "timeout message")
+        no_countdown_after_message(lane, check, "SelectDrive")
+        check.equal("seconds label at rest", lane.driver.text(x.SECONDS), x.seconds_label(60))
         lane.driver.remove("K")
         lane.driver.removal("K")
 
-    with lane.scenario("Write-protected card: create message, countdown starts, file kept") as check:
+    with lane.scenario("Write-protected card: create message, then step 2 again, no countdown, file kept") as check:
         card_listed(check)
         with open(camera.file(TIMESET), "w") as f:
             f.write("OLD CONTENT")
@@ -612,12 +591,12 @@ def cards(lane):
                          lane.presentation_problems("Countdown"))
             lane.screenshot("8-write-protected-message", rect=[0, 0, 1280, 1024])
             time.sleep(READING_SECONDS)
-            closed_at = close_message(lane, check, box, "create message")
-            countdown_after_message(lane, check, info, closed_at)
+            close_message(lane, check, box, "create message")
+            no_countdown_after_message(lane, check)
             with open(camera.file(TIMESET), "rb") as f:
                 check.equal("TIMESET.TXT keeps its old content", f.read(), b"OLD CONTENT")
             lane.driver.click(x.RESTART)
-            check.true("Restart empties the box", lane.wait_until(lambda: lane.driver.text(x.BOX) == "", 2))
+            check.extend("after Restart (SelectDrive)", lane.wait_presentation("SelectDrive"))
         finally:
             lane.env.write_protect(camera, on=False)
 
@@ -656,7 +635,7 @@ def cards(lane):
         check.extend("presentation (SelectDrive)", lane.presentation_problems("SelectDrive"))
         lane.screenshot("9-several-cards")
 
-    with lane.scenario("Full card: write message, TIMESET.TXT left empty") as check:
+    with lane.scenario("Full card: write message, TIMESET.TXT left empty, then step 2 again, no countdown") as check:
         lane.env.fill(full)
         check.equal("free space on the full card", os.statvfs(full.path).f_bfree, 0)
         index = next((i for i, r in enumerate(lane.driver.rows()) if r.startswith("F:")), None)
@@ -668,14 +647,14 @@ def cards(lane):
         box = wait_single_box(lane, check, 1, "the write message")
         check_message(lane, check, box, x.WRITE_MESSAGE, "write message")
         time.sleep(READING_SECONDS)
-        closed_at = close_message(lane, check, box, "write message")
+        close_message(lane, check, box, "write message")
         path = full.file(TIMESET)
         check.true("TIMESET.TXT created", os.path.exists(path))
         if os.path.exists(path):
             check.equal("TIMESET.TXT size", os.path.getsize(path), 0)
-        countdown_after_message(lane, check, info, closed_at)
+        no_countdown_after_message(lane, check)
         lane.driver.click(x.RESTART)
-        check.true("Restart empties the box", lane.wait_until(lambda: lane.driver.text(x.BOX) == "", 2))
+        check.extend("after Restart (SelectDrive)", lane.wait_presentation("SelectDrive"))
 
     with lane.scenario("Enter on the selected row writes like the Write button and keeps the dialog") as check:
         check.require("the card is the first row", lane.driver.rows()[:1] == [x.drive_row("E", "CARD", camera.path)],

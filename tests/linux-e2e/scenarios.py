@@ -240,6 +240,19 @@ def close_message(lane, check, dialog, what):
     check.true(f"{what} closes with OK", lane.wait_until(lambda: not lane.window.dialogs(), 3))
 
 
+def check_after_failed_write(lane, check, card):
+    """No countdown follows a failed write: the window is back at step 2 with the card still
+    selected, and stays there."""
+    view, problems = wait_state(lane, "DriveSelected")
+    check.extend("look after the message (step 2)", problems)
+    time.sleep(1.5)
+    view, problems = wait_state(lane, "DriveSelected", 0.5)
+    check.extend("look 1.5 s later (no countdown)", problems)
+    check.equal("box after the message", view.countdown and view.countdown.text, None)
+    check.equal("selected row still the card's", view.selected_rows, [row_index(view, card)])
+    return view
+
+
 def check_restarted(lane, check, state):
     """After a countdown the window is back at its start, the list read anew; returns the view."""
     view, problems = wait_state(lane, state)
@@ -403,7 +416,7 @@ def arrival_while_selected(lane, check):
     lane.memory["locked"] = locked
 
 
-@scenario("Read-only card: the create message, no file; after OK the countdown runs")
+@scenario("Read-only card: the create message, no file; after OK step 2 again, no countdown")
 def read_only_card(lane, check):
     locked = lane.memory.get("locked")
     check.require("the read-only card from the scenario before", locked)
@@ -414,14 +427,13 @@ def read_only_card(lane, check):
     check.true("no TIMESET.TXT on the card", not os.path.exists(locked.file(TIMESET)))
     lane.screenshot("2-read-only-message")
     close_message(lane, check, info["dialog"], "create message")
-    view, problems = wait_state(lane, "Countdown")
-    check.extend("look after the message (countdown)", problems)
+    check_after_failed_write(lane, check, locked)
     lane.window.click(x.RESTART)
     view, problems = wait_state(lane, "SelectDrive")
     check.extend("look after Restart", problems)
 
 
-@scenario("Full card: the write message")
+@scenario("Full card: the write message; after OK step 2 again, no countdown")
 def full_card(lane, check):
     full = lane.desk.make_card("FULL", 8 * MiB)
     insert_and_wait(lane, check, full)
@@ -435,6 +447,7 @@ def full_card(lane, check):
     check.true("TIMESET.TXT does not hold a whole line", not os.path.exists(path) or os.path.getsize(path) < 19)
     lane.screenshot("3-full-message")
     close_message(lane, check, info["dialog"], "write message")
+    check_after_failed_write(lane, check, full)
     lane.window.click(x.RESTART)
     view, problems = wait_state(lane, "SelectDrive")
     check.extend("look after Restart", problems)

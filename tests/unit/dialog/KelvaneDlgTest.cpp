@@ -4,6 +4,7 @@
 #include "dialog/AboutDlg.h"
 #include "dialog/MinimisedIcon.h"
 #include "tests/fakes/MainDialogFixture.h"
+#include "tests/fakes/UserTexts.h"
 
 namespace kelvane::testing {
 namespace {
@@ -198,9 +199,7 @@ TEST_F(MainDialog, TheCountdownTicksOnTimer101AndEndsInTheMessageBox) {
     EXPECT_FALSE(TimerRunning());
     EXPECT_EQ(countdown->text, L"");
     EXPECT_EQ(window.defaultProcessing, defaults + 14);
-    EXPECT_EQ(system.messages.shown,
-              std::vector<std::wstring>{L"Unfortunately, you have taken too long to disconnect your camera.\n"
-                                        L"I have reset the program for you to try again"});
+    EXPECT_EQ(system.messages.shown, std::vector<std::wstring>{kTimeoutMessage});
 }
 
 TEST(MinimisedIcon, IsCentredWithDivisionsTruncatingTowardZero) {

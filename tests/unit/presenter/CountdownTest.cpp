@@ -1,14 +1,9 @@
 #include "tests/fakes/PresenterFixture.h"
+#include "tests/fakes/UserTexts.h"
 
 namespace kelvane::testing {
 namespace {
 
-const std::wstring kSuccess =
-    L"If you pressed the camera button when the program showed 0 seconds,\n"
-    L"your camera will now be set to the correct date and time.";
-const std::wstring kTimeout =
-    L"Unfortunately, you have taken too long to disconnect your camera.\n"
-    L"I have reset the program for you to try again";
 
 // The clock stands at 12:30:44.999 at the click: the file gets 12:31:00, the countdown 14
 // seconds, and 0 is due at 12:30:59.000.
@@ -60,7 +55,7 @@ TEST_F(Countdown, CameraNeverSwitchedOffShowsZeroAtTheDeadlineThenTheTimeout) {
         EXPECT_FALSE(TimerRunning());
     };
     Tick();
-    EXPECT_EQ(view.messages, std::vector<std::wstring>{kTimeout});
+    EXPECT_EQ(view.messages, std::vector<std::wstring>{kTimeoutMessage});
 }
 
 TEST_F(Countdown, CameraRemovedKeepsTheBoxCountingWithTheLabelFrozenThenSucceeds) {
@@ -72,7 +67,7 @@ TEST_F(Countdown, CameraRemovedKeepsTheBoxCountingWithTheLabelFrozenThenSucceeds
     EXPECT_EQ(view.countdown, L"9");
     EXPECT_EQ(view.seconds, L"You have 11 seconds to do this.");
     Ticks(10);
-    EXPECT_EQ(view.messages, std::vector<std::wstring>{kSuccess});
+    EXPECT_EQ(view.messages, std::vector<std::wstring>{kSuccessMessage});
     EXPECT_EQ(presenter.m_nState, WorkflowState::NoCamera);
 }
 
@@ -85,7 +80,7 @@ TEST_F(Countdown, EmptyListClickWhenDisconnectedGoesOnOutOfSightAndEndsInTimeout
     EXPECT_FALSE(view.BoxVisible());
     EXPECT_EQ(view.countdown, L"9");
     Ticks(10);
-    EXPECT_EQ(view.messages, std::vector<std::wstring>{kTimeout});
+    EXPECT_EQ(view.messages, std::vector<std::wstring>{kTimeoutMessage});
 }
 
 TEST_F(Countdown, DriveArrivingWhenDisconnectedFreezesTheBoxAndNoMessageEverComes) {
@@ -219,7 +214,7 @@ TEST_P(WallClockStep, TheCountFollowsElapsedTimeAndZeroKeepsItsPhase) {
     RemoveDrive(L'E');
     DeviceChange();
     Tick();
-    EXPECT_EQ(view.messages, std::vector<std::wstring>{kSuccess});
+    EXPECT_EQ(view.messages, std::vector<std::wstring>{kSuccessMessage});
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, WallClockStep,

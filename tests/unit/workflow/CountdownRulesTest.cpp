@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "tests/fakes/UserTexts.h"
 #include "workflow/CountdownRules.h"
 
 namespace kelvane {
@@ -73,15 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TickCase>& info) { return std::string(info.param.name); });
 
 TEST(CountdownClosing, SuccessOnlyWhenTheCameraHadBeenDisconnected) {
-    const std::wstring success =
-        L"If you pressed the camera button when the program showed 0 seconds,\n"
-        L"your camera will now be set to the correct date and time.";
-    const std::wstring timeout =
-        L"Unfortunately, you have taken too long to disconnect your camera.\n"
-        L"I have reset the program for you to try again";
-    EXPECT_EQ(ClosingMessage(WorkflowState::Disconnected), success);
+    EXPECT_EQ(ClosingMessage(WorkflowState::Disconnected), testing::kSuccessMessage);
     for (const WorkflowState other : {WorkflowState::Countdown, WorkflowState::SelectDrive, WorkflowState::NoCamera}) {
-        EXPECT_EQ(ClosingMessage(other), timeout) << static_cast<int>(other);
+        EXPECT_EQ(ClosingMessage(other), testing::kTimeoutMessage) << static_cast<int>(other);
     }
 }
 
