@@ -207,11 +207,6 @@ bool KelvaneWindow::OnEnter() {
     return true;
 }
 
-// The presenter re-arms the timer for the next tick itself: this source ends here.
-bool KelvaneWindow::OnTick() {
-    m_presenter.OnTimer();
-    return false;
-}
 
 // GTK does not wait for the box: what the Windows program does after its message box returns
 // runs when this one is closed.

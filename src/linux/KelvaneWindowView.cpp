@@ -76,6 +76,12 @@ bool KelvaneWindow::StartTimer(std::uint32_t delayMs) {
     return m_timer.connected();
 }
 
+// The presenter re-arms the timer for the next tick itself: this source ends here.
+bool KelvaneWindow::OnTick() {
+    m_presenter.OnTimer();
+    return false;
+}
+
 void KelvaneWindow::StopTimer() { m_timer.disconnect(); }
 
 }  // namespace kelvane::gtk
