@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Every test of Kelvane, from a fresh Debian 12 machine: installs what is missing, builds the
 # portable core and runs its tests (plain, then with AddressSanitizer and UndefinedBehaviorSanitizer),
-# fuzzes it briefly, cross-builds kelvane.exe, checks its resources, and runs the Wine tests
-# (calendar against the system's, smoke test, end-to-end suite). Needs root for the card mounts of
-# the Wine suite and of the Linux writer's tests.
+# builds, installs, checks and removes the Linux program's Debian package, fuzzes the core briefly,
+# cross-builds kelvane.exe, checks its resources, and runs the Wine tests (calendar against the
+# system's, smoke test, end-to-end suite). Needs root for the card mounts of the Wine suite and of
+# the Linux writer's tests, and for apt-get.
 set -uo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -14,7 +15,7 @@ ensure_packages cmake make g++ libgtest-dev python3 pkg-config libgtkmm-4.0-dev 
     g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix \
     wine wine64 wine32:i386 xvfb x11-utils imagemagick \
     python3-pyatspi python3-gi gir1.2-atspi-2.0 at-spi2-core dbus libglib2.0-bin xdotool \
-    e2fsprogs dosfstools fusefat || exit 1
+    e2fsprogs dosfstools fusefat desktop-file-utils appstream dpkg-dev || exit 1
 
 jobs=$(nproc)
 results=()
@@ -62,6 +63,20 @@ build "native" "$root/build/native" -DCMAKE_BUILD_TYPE=Debug &&
 build "native with sanitizers" "$root/build/native-asan" -DCMAKE_BUILD_TYPE=Debug -DKELVANE_SANITIZE=ON &&
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
         run_ctest "native with sanitizers" "$root/build/native-asan" -j"$jobs" -E '^icon_'
+
+# The Debian package: built, installed with apt-get, its files checked, the installed program
+# through one end-to-end scenario, and removed again.
+echo "=== package"
+package_log=$(mktemp)
+bash "$root/scripts/test-package.sh" 2>&1 | tee "$package_log"
+package_summary=$(tail -n 1 "$package_log")
+rm -f "$package_log"
+if [[ $package_summary =~ ^([0-9]+)\ passed,\ ([0-9]+)\ failed$ ]]; then
+    results+=("package: ${BASH_REMATCH[1]} passed, ${BASH_REMATCH[2]} failed")
+else
+    results+=("package: did not run")
+    failed_runs=$((failed_runs + 1))
+fi
 
 # Fuzzing: each fuzz target of the core for 10 s; a target that does not crash passes.
 echo "=== fuzzing"

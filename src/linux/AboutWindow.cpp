@@ -2,6 +2,7 @@
 
 #include <glibmm/markup.h>
 
+#include "KelvaneAppId.h"
 #include "shared/VersionText.h"
 #include "linux/ProgramVersion.h"
 #include "linux/WindowTexts.h"
@@ -12,10 +13,13 @@ namespace kelvane::gtk {
 namespace {
 constexpr int kTextWidth = 520;
 constexpr int kMargin = 18;
+constexpr int kIconSize = 48;
 }  // namespace
 
 AboutWindow::AboutWindow(Gtk::Window& parent)
-    : Gtk::Dialog(posix::ToUtf8(kAboutTitle), parent, true), m_texts(Gtk::Orientation::VERTICAL, 10) {
+    : Gtk::Dialog(posix::ToUtf8(kAboutTitle), parent, true),
+      m_body(Gtk::Orientation::HORIZONTAL, kMargin),
+      m_texts(Gtk::Orientation::VERTICAL, 10) {
     set_resizable(false);
     set_hide_on_close(true);
 
@@ -32,13 +36,20 @@ AboutWindow::AboutWindow(Gtk::Window& parent)
     m_link.add_css_class("kelvane-link");
     m_link.set_halign(Gtk::Align::START);
 
+    // The program's icon at the top left, beside the texts, as in the Windows box.
+    m_icon.set_from_icon_name(kApplicationId);
+    m_icon.set_pixel_size(kIconSize);
+    m_icon.set_valign(Gtk::Align::START);
+
     m_texts.set_size_request(kTextWidth, -1);
-    m_texts.set_margin(kMargin);
     m_texts.append(m_name);
     m_texts.append(m_description);
     m_texts.append(m_linkIntroduction);
     m_texts.append(m_link);
-    get_content_area()->append(m_texts);
+    m_body.set_margin(kMargin);
+    m_body.append(m_icon);
+    m_body.append(m_texts);
+    get_content_area()->append(m_body);
 
     // A plain button: the dialog's own would be named twice to a screen reader ("OK OK").
     auto* ok = Gtk::make_managed<Gtk::Button>(posix::ToUtf8(kOkButton));

@@ -1,5 +1,7 @@
 #include <gtkmm/application.h>
+#include <gtkmm/window.h>
 
+#include "KelvaneAppId.h"
 #include "clockfile/CivilCalendar.h"
 #include "drives/MountDrives.h"
 #include "linux/KelvaneWindow.h"
@@ -11,7 +13,10 @@
 // window to a first.
 int main(int argc, char* argv[]) {
     using namespace kelvane;
-    auto application = Gtk::Application::create("org.kelvane.Kelvane", Gio::Application::Flags::NON_UNIQUE);
+    auto application = Gtk::Application::create(kApplicationId, Gio::Application::Flags::NON_UNIQUE);
+    // Every window's icon. GTK has put the program's own icons, built in as a resource, into the
+    // icon theme by now, so the icon shows whether the program is installed or not.
+    application->signal_startup().connect([] { Gtk::Window::set_default_icon_name(kApplicationId); });
 
     posix::PosixClock clock;
     CivilCalendar calendar;

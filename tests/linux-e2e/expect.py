@@ -3,14 +3,18 @@
 import datetime
 import math
 import os
+import sys
 
 from harness import format_byte_size, seconds_label  # noqa: F401 (the suite reads them from here)
+
+ICON_SCRIPT_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "res", "icon")
 
 TITLE = "Kelvane"
 VERSION = "1.0.0.1"
 HEADER = f"Version: {VERSION}"
 ABOUT_TITLE = "About Kelvane"
 ABOUT_NAME_LINE = f"Kelvane, Version: {VERSION}"
+ABOUT_ICON_SIZE = 48
 HINT_ROW = "Please connect your camera to the USB port and turn it on"
 LIST_NAME = "Available drives"
 INTRODUCTION = ("This program will automatically set the Date and Time for the #11 camera.\n"
@@ -88,3 +92,20 @@ def countdown_range(target, before, after):
     """The numbers the box may show first: whole seconds from the clock reading to one
     second before the minute."""
     return math.floor(target.timestamp() - 1 - after), math.floor(target.timestamp() - 1 - before)
+
+
+def window_icon(size):
+    """The program's icon at a size as a window carries it, from the script that draws it:
+    (r, g, b, a) per pixel, top row first, the colours multiplied by the alpha as GTK hands
+    them to the X server."""
+    if ICON_SCRIPT_DIR not in sys.path:
+        sys.path.insert(0, ICON_SCRIPT_DIR)
+    import make_icon  # noqa: E402
+    rgba = make_icon.to_rgba(make_icon.render(size, make_icon.samples(size)))
+    return [((r * a + 127) // 255, (g * a + 127) // 255, (b * a + 127) // 255, a) for r, g, b, a in rgba]
+
+
+def picture_differences(actual, expected):
+    """How many pixels differ by more than a rounding step in a channel."""
+    return sum(1 for p, q in zip(actual, expected) if max(abs(u - v) for u, v in zip(p, q)) > 1) \
+        + abs(len(actual) - len(expected))

@@ -125,6 +125,7 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--shots")
     parser.add_argument("--cards", choices=("loop", "fuse"), required=True)
+    parser.add_argument("--only", help="the lane's scenarios to run, by name, comma-separated")
     args = parser.parse_args()
 
     def on_signal(number, _frame):
@@ -135,7 +136,7 @@ def main():
 
     import scenarios  # noqa: E402
 
-    steps = scenarios.LANES[args.lane]
+    steps = scenarios.lane_steps(args.lane, args.only)
     try:
         with desks.Desk(args.run_folder, args.lane, args.cards) as desk:
             os.environ["DISPLAY"] = desk.display

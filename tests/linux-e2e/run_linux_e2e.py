@@ -60,7 +60,7 @@ class LaneProcess:
     def __init__(self, name, run_folder, args, report):
         self.name = name
         self.report = report
-        self.expected = [step.title for step in scenarios.LANES[name]]
+        self.expected = [step.title for step in scenarios.lane_steps(name, args.only)]
         self.reported = set()
         # The lane's own diagnostics (the accessibility library's warnings, a crash) go to a
         # file, shown when the lane ends badly.
@@ -68,7 +68,8 @@ class LaneProcess:
         with open(self.errors_path, "wb") as errors:
             self.process = subprocess.Popen(
                 [sys.executable, os.path.join(HERE, "lane.py"), "--lane", name, "--run-folder", run_folder,
-                 "--program", args.program, "--cards", args.cards] + (["--shots", args.shots] if args.shots else []),
+                 "--program", args.program, "--cards", args.cards]
+                + (["--shots", args.shots] if args.shots else []) + (["--only", args.only] if args.only else []),
                 stdout=subprocess.PIPE, stderr=errors, stdin=subprocess.DEVNULL, text=True,
                 start_new_session=True, env=dict(os.environ, **{desks.MARK: os.path.join(run_folder, name)}))
         self.reader = threading.Thread(target=self._read, daemon=True)
@@ -136,7 +137,19 @@ def parse_args():
                         help="ext2 images on loop devices, or FAT images through fusefat")
     parser.add_argument("--deadline", type=float, default=420,
                         help="seconds after which the run stops and fails (keep it below ctest's timeout)")
+    parser.add_argument("--only", metavar="SCENARIO[,SCENARIO...]",
+                        help="run only these scenarios, by function name (e.g. no_card), in the lanes that "
+                             "hold them; a scenario goes on from the ones before it in its lane, so only a "
+                             "lane's first one stands alone")
     args = parser.parse_args()
+    known = {step.__name__ for steps in scenarios.LANES.values() for step in steps}
+    if args.only:
+        unknown = sorted(set(args.only.split(",")) - known)
+        if unknown:
+            parser.error(f"no scenario {', '.join(unknown)} (scenarios: {', '.join(sorted(known))})")
+        args.lanes = ",".join(lane for lane in args.lanes.split(",") if scenarios.lane_steps(lane, args.only))
+        if not args.lanes:
+            parser.error("none of these scenarios is in the lanes chosen")
     args.build_dir = os.path.abspath(args.build_dir)
     args.program = os.path.abspath(args.program) if args.program else find_program(args.build_dir)
     args.shots = os.path.abspath(args.shots or os.path.join(args.build_dir, "e2e-shots"))

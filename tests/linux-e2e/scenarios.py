@@ -282,7 +282,20 @@ def no_card(lane, check):
     check.equal("buttons", {name: view.buttons.get(name) for name in (x.RESTART, x.WRITE, x.EXIT)},
                 {x.RESTART: False, x.WRITE: False, x.EXIT: True})
     check.extend("look (no card)", presentation_problems(view, "NoCamera"))
+    check_window_icon(lane, check)
     lane.screenshot("1-no-card")
+
+
+def check_window_icon(lane, check):
+    """The window carries Kelvane's own icon, found by its application id in the icon theme,
+    at the sizes a desktop shows it."""
+    icons = lane.window.icon_images()
+    check.true("the window's icon at 16, 32 and 48 px", all((size, size) in icons for size in (16, 32, 48)),
+               f"sizes {sorted(icons)}")
+    for size in (16, 48):
+        if (size, size) in icons:
+            wrong = x.picture_differences(icons[(size, size)], x.window_icon(size))
+            check.equal(f"pixels of the {size} px window icon unlike the drawing script's", wrong, 0)
 
 
 @scenario("About from the menu: \"Kelvane, Version: 1.0.0.1\"")
@@ -292,6 +305,8 @@ def about(lane, check):
     check.require("the About window opens", found, repr(lane.window.toplevel_names()))
     check.true("the About window names the program and its version", x.ABOUT_NAME_LINE in found[0].texts,
                repr(found[0].texts))
+    check.equal("the About window's icon (sizes of its images)", found[0].image_sizes,
+                [(x.ABOUT_ICON_SIZE, x.ABOUT_ICON_SIZE)])
     lane.screenshot("2-about")
     closer = next((name for name in ("OK", "Close") if name in found[0].buttons), None)
     check.require("the About window has an OK or Close button", closer, repr(sorted(found[0].buttons)))
@@ -526,3 +541,9 @@ LANES = {
     "cards": [card_too_large, two_cards, arrival_while_selected, read_only_card, full_card, enter_disabled,
               enter_writes, enter_during_countdown, timeout_message],
 }
+
+
+def lane_steps(lane, only=None):
+    """A lane's scenarios in order, or those of them named in only (comma-separated)."""
+    names = set(only.split(",")) if only else None
+    return [step for step in LANES[lane] if names is None or step.__name__ in names]

@@ -170,6 +170,7 @@ class Dialog:
         self.texts = [text_of(c) for c in descendants(acc)
                       if role(c) == "label" and not _inside_button(c, acc) and text_of(c)]
         self.buttons = {button_text(c): c for c in descendants(acc) if role(c) == "push button"}
+        self.image_sizes = [extents(c)[2:] for c in descendants(acc) if role(c) in ("image", "icon")]
 
     def press(self, name):
         if name not in self.buttons:
@@ -333,6 +334,20 @@ class KelvaneWindow:
                 raise WindowError(f"no visible X window named {self.title!r}")
             self._xid = found[0]
         return self._xid
+
+    def icon_images(self):
+        """The window's icon as a window manager reads it (_NET_WM_ICON): {(width, height):
+        pixels as (r, g, b, a), top row first}."""
+        found = subprocess.run(["xprop", "-id", self.xid(), "-notype", "-f", "_NET_WM_ICON", "32c",
+                                "_NET_WM_ICON"], capture_output=True, text=True).stdout
+        numbers = [int(n) for n in re.findall(r"\d+", found.split("=", 1)[1])] if "=" in found else []
+        images = {}
+        while len(numbers) >= 2:
+            width, height = numbers[:2]
+            pixels = numbers[2:2 + width * height]
+            images[(width, height)] = [((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF, v >> 24) for v in pixels]
+            numbers = numbers[2 + width * height:]
+        return images
 
     def _content_origin(self):
         """Where the window's content starts on the screen: GTK draws its own frame and

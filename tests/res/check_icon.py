@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
-"""Checks the committed program icon.
+"""Checks the committed program icon, and the Linux program's installed icons.
 
     check_icon.py --script make_icon.py --icon kelvane.ico [unittest options]
+    check_icon.py --script make_icon.py --icon kelvane.ico \
+        --hicolor PREFIX/share/icons/hicolor --name APP_ID --sizes 16,24,... DesktopIcons
 
 The icon must be exactly what its drawing script produces today, so that it
 never goes stale, and its thirteen images must be laid out as Windows expects
-them.  Only the standard library is used.
+them.  The desktop icons must be one PNG file per size in the icon theme's
+layout, and show the very pixels of the Windows icon wherever it has an image
+of their size.  Only the standard library is used.
 """
 
 import argparse
@@ -19,6 +23,9 @@ import zlib
 
 SCRIPT = None
 ICON = None
+HICOLOR = None
+NAME = None
+SIZES = ()
 
 # (size, bits per pixel, stored as PNG) in file order.
 EXPECTED_IMAGES = (
@@ -110,6 +117,46 @@ def png_chunks(blob):
         chunks.append((tag, payload, crc == zlib.crc32(tag + payload) & 0xFFFFFFFF))
         pos += 12 + length
     return chunks
+
+
+def png_rgba(blob):
+    """The size and the (r, g, b, a) pixels, top row first, of an 8-bit RGBA PNG."""
+    chunks = png_chunks(blob)
+    width, height, depth, colour_type, _, _, interlace = struct.unpack(">IIBBBBB", chunks[0][1])
+    if (depth, colour_type, interlace) != (8, 6, 0):
+        raise ValueError("not an 8-bit RGBA PNG without interlacing: %r" % ((depth, colour_type, interlace),))
+    data = zlib.decompress(b"".join(p for tag, p, _ in chunks if tag == b"IDAT"))
+    stride = 4 * width
+    previous = bytearray(stride)
+    pixels = []
+    for y in range(height):
+        kind = data[y * (stride + 1)]
+        row = bytearray(data[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = row[i - 4] if i >= 4 else 0
+            b = previous[i]
+            c = previous[i - 4] if i >= 4 else 0
+            if kind == 1:
+                row[i] = (row[i] + a) & 0xFF
+            elif kind == 2:
+                row[i] = (row[i] + b) & 0xFF
+            elif kind == 3:
+                row[i] = (row[i] + ((a + b) >> 1)) & 0xFF
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                row[i] = (row[i] + (a if pa <= pb and pa <= pc else (b if pb <= pc else c))) & 0xFF
+            elif kind != 0:
+                raise ValueError("unknown PNG filter %d in row %d" % (kind, y))
+        pixels.extend(tuple(row[x:x + 4]) for x in range(0, stride, 4))
+        previous = row
+    return width, height, pixels
+
+
+def dib_rgba(colour, size):
+    """The (r, g, b, a) pixels, top row first, of a 32-bit bitmap stored bottom up."""
+    rows = [colour[y * 4 * size:(y + 1) * 4 * size] for y in range(size)]
+    return [(row[x + 2], row[x + 1], row[x], row[x + 3]) for row in reversed(rows) for x in range(0, 4 * size, 4)]
 
 
 class IconIsCurrent(unittest.TestCase):
@@ -243,13 +290,74 @@ class IconLayout(unittest.TestCase):
                                 "fully transparent pixels should be black")
 
 
+class DesktopIcons(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        if HICOLOR is None:
+            raise unittest.SkipTest("give --hicolor, --name and --sizes")
+        data = read_icon()
+        _, _, entries = directory(data)
+        # The Windows icon's true-colour pictures by size.
+        cls.windows = {}
+        for entry, (size, bits, is_png) in zip(entries, EXPECTED_IMAGES):
+            if bits != 32:
+                continue
+            if is_png:
+                cls.windows[size] = png_rgba(data[entry["offset"]:entry["offset"] + entry["length"]])[2]
+            else:
+                cls.windows[size] = dib_rgba(bitmap(data, entry)[2], size)
+
+    def path(self, size):
+        return os.path.join(HICOLOR, "%dx%d" % (size, size), "apps", NAME + ".png")
+
+    def read(self, size):
+        with open(self.path(size), "rb") as f:
+            return f.read()
+
+    def test_the_theme_holds_one_icon_per_size_and_nothing_else(self):
+        found = sorted(os.path.relpath(os.path.join(folder, name), HICOLOR)
+                       for folder, _, names in os.walk(HICOLOR) for name in names)
+        self.assertEqual(found, sorted(os.path.relpath(self.path(size), HICOLOR) for size in SIZES))
+
+    def test_each_icon_is_an_rgba_png_of_its_size_with_sound_chunks(self):
+        for size in SIZES:
+            with self.subTest(size=size):
+                blob = self.read(size)
+                self.assertEqual(blob[:8], PNG_SIGNATURE)
+                chunks = png_chunks(blob)
+                self.assertTrue(all(ok for _, _, ok in chunks), "a PNG chunk has a bad checksum")
+                self.assertEqual((chunks[0][0], chunks[-1][0]), (b"IHDR", b"IEND"))
+                width, height, pixels = png_rgba(blob)
+                self.assertEqual((width, height, len(pixels)), (size, size, size * size))
+
+    def test_each_icon_has_a_transparent_background_and_soft_edges(self):
+        for size in SIZES:
+            with self.subTest(size=size):
+                alphas = [p[3] for p in png_rgba(self.read(size))[2]]
+                self.assertIn(0, alphas)
+                self.assertIn(255, alphas)
+                self.assertTrue(any(0 < a < 255 for a in alphas))
+
+    def test_icons_show_the_pixels_of_the_windows_icon_of_their_size(self):
+        self.assertLessEqual(set(self.windows), set(SIZES), "every size of the Windows icon")
+        for size in sorted(self.windows):
+            with self.subTest(size=size):
+                pixels = png_rgba(self.read(size))[2]
+                wrong = sum(1 for p, q in zip(pixels, self.windows[size]) if p != q)
+                self.assertEqual(wrong, 0, "%d of %d pixels differ" % (wrong, size * size))
+
+
 def main():
-    global SCRIPT, ICON
+    global SCRIPT, ICON, HICOLOR, NAME, SIZES
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--script", required=True, help="the icon's drawing script")
     parser.add_argument("--icon", required=True, help="the committed .ico file")
+    parser.add_argument("--hicolor", help="the installed icon theme folder (PREFIX/share/icons/hicolor)")
+    parser.add_argument("--name", help="the icon's name (the application id)")
+    parser.add_argument("--sizes", help="the sizes installed, comma-separated")
     args, rest = parser.parse_known_args()
-    SCRIPT, ICON = args.script, args.icon
+    SCRIPT, ICON, HICOLOR, NAME = args.script, args.icon, args.hicolor, args.name
+    SIZES = tuple(sorted(int(size) for size in args.sizes.split(","))) if args.sizes else ()
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws Kelvane's program icon and writes it as a Windows .ico file.
+"""Draws Kelvane's program icon and writes it as a Windows .ico file, or as
+the PNG files of a Linux desktop's icon theme.
 
 The picture is a key-chain video camera, dark with a steel-rimmed blue lens,
 a red recording light and a key ring, with a white clock face showing three
@@ -12,11 +13,16 @@ of the icon is rendered from them:
     256 px              32-bit RGBA, stored as PNG
     48, 32, 24, 16 px   32-bit with alpha
 
+The desktop icons are the same picture as 32-bit RGBA PNG files, one for
+each size of the freedesktop icon theme's hicolor folders (16, 24, 32, 48, 64,
+128 and 256 px); those of the sizes above are the very images of the .ico.
+
 Only the standard library is used, and the output is the same bytes on every
 run, so the committed icon can be checked against a fresh build of it.
 
 Usage:
     make_icon.py OUT.ico [--preview DIR]
+    make_icon.py --hicolor DIR --name NAME   (writes DIR/<size>x<size>/apps/NAME.png)
 """
 
 import argparse
@@ -28,6 +34,7 @@ import zlib
 
 SMALL_SIZES = (48, 32, 24, 16)
 LARGE_SIZE = 256
+HICOLOR_SIZES = (16, 24, 32, 48, 64, 128, 256)
 
 
 # ---------------------------------------------------------------------------
@@ -527,10 +534,16 @@ def ico_bytes(entries):
 
 # ---------------------------------------------------------------------------
 
+def samples(size):
+    """Subsamples per pixel side on edges: many for the hand-placed small
+    layouts, whose every pixel counts, fewer for the scaled large ones."""
+    return 16 if size in LAYOUTS else 6
+
+
 def build(preview_dir=None):
     """The icon's bytes; with preview_dir, also a PNG of every image in it."""
-    small = {size: render(size, 16) for size in SMALL_SIZES}
-    large = render(LARGE_SIZE, 6)
+    small = {size: render(size, samples(size)) for size in SMALL_SIZES}
+    large = render(LARGE_SIZE, samples(LARGE_SIZE))
 
     entries = []
     previews = []
@@ -560,6 +573,17 @@ def build(preview_dir=None):
             with open(os.path.join(preview_dir, "sheet-%s.png" % name), "wb") as f:
                 f.write(_png_rect(width, height, sheet))
     return ico_bytes(entries)
+
+
+def write_hicolor(folder, name):
+    """Writes the picture as DIR/<size>x<size>/apps/NAME.png for every size of
+    the icon theme, the layout both of an installed theme and of an
+    application's icon resources."""
+    for size in HICOLOR_SIZES:
+        path = os.path.join(folder, "%dx%d" % (size, size), "apps", name + ".png")
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(png_bytes(size, to_rgba(render(size, samples(size)))))
 
 
 def _paletted_rgba(indices, palette):
@@ -618,14 +642,25 @@ def _png_rect(width, height, rgb):
 
 
 def main(argv=None):
-    parser = argparse.ArgumentParser(description="Draw Kelvane's icon and write it as a .ico file.")
-    parser.add_argument("output", help="the .ico file to write")
+    parser = argparse.ArgumentParser(description="Draw Kelvane's icon and write it as a .ico file "
+                                                 "or as the PNG files of a desktop icon theme.")
+    parser.add_argument("output", nargs="?", help="the .ico file to write")
     parser.add_argument("--preview", metavar="DIR",
                         help="also write a PNG of each image and two contact sheets to DIR")
+    parser.add_argument("--hicolor", metavar="DIR",
+                        help="write DIR/<size>x<size>/apps/NAME.png for every size of the icon theme")
+    parser.add_argument("--name", help="the icon's name in the icon theme (the application id)")
     args = parser.parse_args(argv)
-    data = build(args.preview)
-    with open(args.output, "wb") as f:
-        f.write(data)
+    if args.output is None and args.hicolor is None:
+        parser.error("give the .ico file to write, or --hicolor DIR")
+    if args.hicolor is not None and not args.name:
+        parser.error("--hicolor needs --name")
+    if args.output is not None:
+        data = build(args.preview)
+        with open(args.output, "wb") as f:
+            f.write(data)
+    if args.hicolor is not None:
+        write_hicolor(args.hicolor, args.name)
     return 0
 
 

@@ -1,0 +1,174 @@
+#!/usr/bin/env bash
+# The Debian package of the Linux program, as a user gets it: a Release build in build/deb,
+# `cpack -G DEB`, `apt-get install` of the .deb, checks of the installed files, the installed
+# /usr/bin/kelvane through the end-to-end scenario that starts it (no_card: its window, texts and
+# icon), and `apt-get remove`, also when a step fails or the run is interrupted. Prints one line
+# per check and ends with "N passed, M failed". Needs root, as apt-get and the suite do.
+#
+# A kelvane installed before the run is removed with the rest and then installed again, from
+# this build.
+set -uo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+# shellcheck source=packages.sh
+source "$root/scripts/packages.sh"
+
+app_id=org.kelvane.Kelvane
+icon_sizes=(16 24 32 48 64 128 256)
+build="$root/build/deb"
+# Other installations on the machine may hold apt's lock for a while.
+apt_options=(-y -q -o DPkg::Lock::Timeout=600)
+
+passed=0
+failed=0
+# check WHAT COMMAND...: runs the command and counts it; its status is the command's.
+check() {
+    local what=$1
+    shift
+    if "$@"; then
+        echo "PASS  $what"
+        passed=$((passed + 1))
+    else
+        echo "FAIL  $what"
+        failed=$((failed + 1))
+        return 1
+    fi
+}
+finish() {
+    echo "$passed passed, $failed failed"
+    exit $((failed > 0))
+}
+
+if [[ $(id -u) -ne 0 ]]; then
+    echo "FAIL  the package test installs a package and must run as root"
+    failed=1
+    finish
+fi
+ensure_packages cmake make g++ pkg-config libgtkmm-4.0-dev python3 dpkg-dev desktop-file-utils appstream || {
+    echo "FAIL  could not install the build packages"
+    failed=1
+    finish
+}
+
+# apt-get, its output shown only when it fails.
+quiet_apt() {
+    local output
+    output=$(DEBIAN_FRONTEND=noninteractive apt-get "${apt_options[@]}" "$@" 2>&1) ||
+        { echo "$output" | tail -n 20 | sed 's/^/      /'; return 1; }
+}
+
+was_installed=false
+dpkg-query -W -f='${Status}' kelvane 2>/dev/null | grep -q "ok installed" && was_installed=true
+installed=false
+deb=
+remove_package() {
+    if $installed; then
+        quiet_apt remove kelvane || return 1
+        installed=false
+    fi
+}
+restore() {
+    remove_package
+    if $was_installed && [[ -n $deb ]]; then
+        quiet_apt install --reinstall "$deb"
+    fi
+}
+trap restore EXIT
+trap 'exit 130' INT TERM HUP
+
+make_deb() {
+    rm -f "$build"/kelvane_*.deb
+    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null &&
+        cmake --build "$build" --target kelvane -j"$(nproc)" >/dev/null &&
+        (cd "$build" && cpack -G DEB >/dev/null) || return 1
+    deb=$(ls "$build"/kelvane_*.deb 2>/dev/null)
+    [[ -n $deb ]]
+}
+echo "=== building the package in $build"
+check "Release build and cpack -G DEB make kelvane_*.deb" make_deb || finish
+echo "      $(basename "$deb")"
+
+# dpkg-shlibdeps found the packages of the libraries the program links.
+depends_on_libraries() {
+    local depends
+    depends=$(dpkg-deb -f "$deb" Depends)
+    echo "      Depends: $depends"
+    [[ $depends == *libgtkmm-4.0-* && $depends == *libglibmm-2.68-* && $depends == *libc6* ]]
+}
+check "the package depends on the libraries' packages (gtkmm, glibmm, libc)" depends_on_libraries
+
+install_package() {
+    quiet_apt install --reinstall "$deb" || return 1
+    installed=true
+}
+check "apt-get install ./$(basename "$deb")" install_package || finish
+
+expected_files() {
+    echo /usr/bin/kelvane
+    echo "/usr/share/applications/$app_id.desktop"
+    echo "/usr/share/metainfo/$app_id.metainfo.xml"
+    for size in "${icon_sizes[@]}"; do
+        echo "/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
+    done
+}
+package_files() {
+    local listed
+    listed=$(dpkg -L kelvane | while read -r path; do [[ -d $path ]] || echo "$path"; done | sort)
+    diff <(expected_files | sort) <(echo "$listed") >&2
+}
+check "dpkg -L kelvane: the program, desktop entry, metainfo and ${#icon_sizes[@]} icons, no more" package_files
+all_present() {
+    local path
+    for path in $(expected_files); do
+        [[ -s $path ]] || { echo "      missing or empty: $path" >&2; return 1; }
+    done
+    [[ -x /usr/bin/kelvane ]]
+}
+check "the installed files are there, the program executable" all_present
+# Hints and warnings leave desktop-file-validate's exit status at 0: any of them fails.
+desktop_entry_valid() {
+    local output
+    output=$(desktop-file-validate "/usr/share/applications/$app_id.desktop" 2>&1)
+    [[ -z $output ]] || { echo "$output" | sed 's/^/      /'; return 1; }
+}
+check "desktop-file-validate /usr/share/applications/$app_id.desktop" desktop_entry_valid
+metainfo_valid() {
+    local output
+    output=$(appstreamcli validate --no-net --strict "/usr/share/metainfo/$app_id.metainfo.xml" 2>&1) ||
+        { echo "$output" | sed 's/^/      /'; return 1; }
+}
+check "appstreamcli validate --no-net --strict /usr/share/metainfo/$app_id.metainfo.xml" metainfo_valid
+# Not the whole DesktopIcons check: the system's hicolor folders hold other programs' icons too.
+icons_valid() {
+    local output sizes
+    sizes=$(IFS=,; echo "${icon_sizes[*]}")
+    output=$(python3 "$root/tests/res/check_icon.py" --script "$root/src/res/icon/make_icon.py" \
+        --icon "$root/src/res/kelvane.ico" --hicolor /usr/share/icons/hicolor --name "$app_id" --sizes "$sizes" \
+        DesktopIcons.test_each_icon_is_an_rgba_png_of_its_size_with_sound_chunks \
+        DesktopIcons.test_icons_show_the_pixels_of_the_windows_icon_of_their_size 2>&1) ||
+        { echo "$output" | sed 's/^/      /'; return 1; }
+}
+check "the installed icons are PNGs of their sizes, with the Windows icon's pixels where it has them" icons_valid
+
+# The installed program started as a desktop would start it, read through the accessibility tree.
+echo "=== /usr/bin/kelvane through the end-to-end scenario no_card"
+e2e_log=$(mktemp)
+bash "$root/tests/linux-e2e/run.sh" "$build" --program /usr/bin/kelvane --only no_card --deadline 120 \
+    --shots "$build/e2e-shots" 2>&1 | tee "$e2e_log"
+e2e_summary=$(tail -n 1 "$e2e_log")
+rm -f "$e2e_log"
+if [[ $e2e_summary =~ ^([0-9]+)\ passed,\ ([0-9]+)\ failed$ ]] && ((BASH_REMATCH[1] + BASH_REMATCH[2] > 0)); then
+    passed=$((passed + BASH_REMATCH[1]))
+    failed=$((failed + BASH_REMATCH[2]))
+else
+    echo "FAIL  the end-to-end scenario did not run"
+    failed=$((failed + 1))
+fi
+
+removed() {
+    remove_package || return 1
+    ! dpkg-query -W -f='${Status}' kelvane 2>/dev/null | grep -q "ok installed" && [[ ! -e /usr/bin/kelvane ]] &&
+        [[ ! -e /usr/share/applications/$app_id.desktop ]]
+}
+check "apt-get remove kelvane takes its files away" removed
+finish
