@@ -14,9 +14,15 @@ bool IsInside(std::wstring_view folder, std::wstring_view parent) {
 }  // namespace
 
 bool MayBeCard(const MountFacts& mount) {
-    if (mount.mountPoint.empty()) return false;
+    if (mount.mountPoint.empty() || mount.optical) return false;
     if (mount.hasDrive) return mount.driveRemovable || mount.mediaRemovable;
+    if (mount.monitorKnowsDrives) return false;
     return IsInside(mount.mountPoint, L"/media/") || IsInside(mount.mountPoint, L"/run/media/");
+}
+
+bool ShouldMountForUser(const VolumeFacts& volume) {
+    return !volume.mounted && volume.canMount && volume.shouldAutomount && volume.onRemovableDrive &&
+           !volume.optical;
 }
 
 std::vector<DriveRow> ScanMountRows(const std::vector<MountFacts>& mounts, VolumeQueries& queries) {
@@ -30,6 +36,22 @@ std::vector<DriveRow> ScanMountRows(const std::vector<MountFacts>& mounts, Volum
     }
     std::sort(rows.begin(), rows.end(), [](const DriveRow& a, const DriveRow& b) { return a.key < b.key; });
     return rows;
+}
+
+std::vector<std::wstring> CardWatch::CardsAmong(const std::vector<MountFacts>& mounts) {
+    std::vector<std::wstring> cards;
+    for (const MountFacts& mount : mounts) {
+        if (MayBeCard(mount)) cards.push_back(mount.mountPoint);
+    }
+    std::sort(cards.begin(), cards.end());
+    return cards;
+}
+
+bool CardWatch::Changed(const std::vector<MountFacts>& mounts) {
+    std::vector<std::wstring> cards = CardsAmong(mounts);
+    if (cards == m_cards) return false;
+    m_cards = std::move(cards);
+    return true;
 }
 
 std::wstring TimeSetPathOfMount(std::wstring_view mountPoint) {

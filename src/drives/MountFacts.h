@@ -13,6 +13,21 @@ struct MountFacts {
     bool hasDrive = false;    // the monitor knows the drive it is on
     bool driveRemovable = false;
     bool mediaRemovable = false;
+    bool optical = false;      // the drive reads CDs, DVDs or Blu-ray discs
+    // The monitor ties mounts to volumes and drives, as a desktop's (udisks) does, rather than
+    // only listing the system's mounts.
+    bool monitorKnowsDrives = false;
+
+    friend bool operator==(const MountFacts&, const MountFacts&) = default;
+};
+
+// What the volume monitor tells of a volume: a file system that can be mounted.
+struct VolumeFacts {
+    bool mounted = false;
+    bool canMount = false;
+    bool shouldAutomount = false;  // the system means it to be mounted for the user
+    bool onRemovableDrive = false;  // its drive is removable or has removable media
+    bool optical = false;
 };
 
 // The mounts a volume monitor shows, and what their folders answer.

@@ -22,6 +22,12 @@ int main(int argc, char* argv[]) {
     CivilCalendar calendar;
     posix::PosixFiles files;
     gio::GioMounts mounts;
+    // What the system asks before it mounts a card for the user (a password, say) comes up over
+    // the window, as in a file manager.
+    mounts.SetQuestions([&application] {
+        Gtk::Window* window = application->get_active_window();
+        return Glib::wrap(gtk_mount_operation_new(window ? window->gobj() : nullptr));
+    });
     MountDrives drives(mounts);
     const WorkflowServices services{clock, calendar, drives, files};
     return application->make_window_and_run<gtk::KelvaneWindow>(argc, argv, services, mounts.SignalChanged());

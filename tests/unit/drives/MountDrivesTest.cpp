@@ -57,6 +57,15 @@ MountFacts OnDrive(std::wstring folder, bool driveRemovable, bool mediaRemovable
     return {std::move(folder), true, driveRemovable, mediaRemovable};
 }
 MountFacts WithoutDrive(std::wstring folder) { return {std::move(folder), false, false, false}; }
+// As the udisks monitor of a desktop shows it, which ties mounts to their volumes and drives.
+MountFacts OnDesktop(MountFacts facts) {
+    facts.monitorKnowsDrives = true;
+    return facts;
+}
+MountFacts Optical(MountFacts facts) {
+    facts.optical = true;
+    return facts;
+}
 Space Disk(std::uint64_t total, std::uint64_t free) { return {free, total, free}; }
 
 struct MountCase {
@@ -102,7 +111,14 @@ INSTANTIATE_TEST_SUITE_P(
         MountCase{"UsbDiskOf40GiB", OnDrive(L"/media/anna/BACKUP", true, false), Disk(40 * kGiB, kGiB), false},
         MountCase{"CardOfExactly32GiB", OnDrive(L"/media/anna/CARD", true, true), Disk(32 * kGiB, kGiB), true},
         MountCase{"CardJustOver32GiB", WithoutDrive(L"/media/anna/CARD"), Disk(32 * kGiB + 4096, kGiB), false},
-        MountCase{"SizeCannotBeRead", OnDrive(L"/media/anna/CARD", true, false), std::nullopt, false}),
+        MountCase{"SizeCannotBeRead", OnDrive(L"/media/anna/CARD", true, false), std::nullopt, false},
+        MountCase{"CardOnADesktop", OnDesktop(OnDrive(L"/media/anna/CARD", true, true)), Disk(64 * kMiB, kMiB), true},
+        MountCase{"CardWhoseDeviceHasGone", OnDesktop(WithoutDrive(L"/media/anna/CARD")), Disk(64 * kMiB, kMiB),
+                  false},
+        MountCase{"ShareOnADesktop", OnDesktop(WithoutDrive(L"/run/media/anna/smb-share")), Disk(kGiB, kMiB), false},
+        MountCase{"DvdInUsbDrive", Optical(OnDrive(L"/media/anna/HOLIDAY", true, true)), Disk(4 * kGiB, 0), false},
+        MountCase{"CdInBuiltInDriveOnADesktop", OnDesktop(Optical(OnDrive(L"/media/anna/AUDIO", false, true))),
+                  Disk(700 * kMiB, 0), false}),
     [](const ::testing::TestParamInfo<MountCase>& info) { return std::string(info.param.name); });
 
 TEST(MountRows, RowIsTheMountPointThenTheDescription) {
@@ -128,6 +144,31 @@ TEST(MountRows, TwoCardsAreSortedByMountPointWhateverTheMonitorsOrder) {
     for (const DriveRow& row : ScanMountRows(monitor.Mounts(), monitor)) order.push_back(row.key);
     EXPECT_EQ(order, (std::vector<std::wstring>{L"/media/anna/B", L"/media/anna/Z", L"/run/media/anna/A"}));
 }
+
+struct VolumeCase {
+    const char* name;
+    VolumeFacts facts;
+    bool mounted;
+};
+
+class MountForUser : public ::testing::TestWithParam<VolumeCase> {};
+
+TEST_P(MountForUser, OnlyAnUnmountedCardTheSystemMeansForTheUser) {
+    EXPECT_EQ(ShouldMountForUser(GetParam().facts), GetParam().mounted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Volumes, MountForUser,
+    ::testing::Values(
+        VolumeCase{"CardLeftUnmounted", {.canMount = true, .shouldAutomount = true, .onRemovableDrive = true}, true},
+        VolumeCase{"AlreadyMounted",
+                   {.mounted = true, .canMount = true, .shouldAutomount = true, .onRemovableDrive = true}, false},
+        VolumeCase{"CannotBeMounted", {.shouldAutomount = true, .onRemovableDrive = true}, false},
+        VolumeCase{"NotMeantForTheUser", {.canMount = true, .onRemovableDrive = true}, false},
+        VolumeCase{"InternalDisk", {.canMount = true, .shouldAutomount = true}, false},
+        VolumeCase{"OpticalDisc",
+                   {.canMount = true, .shouldAutomount = true, .onRemovableDrive = true, .optical = true}, false}),
+    [](const ::testing::TestParamInfo<VolumeCase>& info) { return std::string(info.param.name); });
 
 struct PathCase {
     std::wstring mountPoint;
