@@ -265,9 +265,9 @@ class Desk:
 
     # -- the program
 
-    def start_program(self, path):
+    def start_program(self, path, extra_env=None):
         """Starts kelvane inside the lane's namespace, as a desktop session would."""
-        env = dict(self.env, GDK_BACKEND="x11", GSETTINGS_BACKEND="memory", LANG="C.UTF-8")
+        env = dict(self.env, GDK_BACKEND="x11", GSETTINGS_BACKEND="memory", LANG="C.UTF-8", **(extra_env or {}))
         self.program = subprocess.Popen(
             ["nsenter", "--target", str(self.holder.pid), "--mount", "--", path],
             stdin=subprocess.DEVNULL, stdout=self._log, stderr=self._log, env=env, start_new_session=True)

@@ -72,9 +72,9 @@ class Lane:
 
     # -- the program
 
-    def start_program(self):
+    def start_program(self, extra_env=None):
         started = time.monotonic()
-        self.process = self.desk.start_program(self.program_path)
+        self.process = self.desk.start_program(self.program_path, extra_env)
         self.window = window.KelvaneWindow(self.process.pid, x.TITLE)
         try:
             self.window.wait_open(20)

@@ -535,11 +535,72 @@ def timeout_message(lane, check):
     close_message(lane, check, dialog, "timeout message")
 
 
+# ---------------------------------------------------------------- lane "clock"
+
+# Moves the program's wall clock while it runs and leaves its steady clock alone, as a
+# daylight-saving change or a time server does: the offset in the file takes effect at once.
+FAKETIME = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
+
+
+def set_wall_offset(lane, offset):
+    with open(lane.memory["offset_file"], "w") as f:
+        f.write(offset)
+
+
+@scenario("Program with a wall clock that can be stepped: a card listed and selected")
+def clock_start(lane, check):
+    offset_file = os.path.join(lane.desk.folder, "wall-offset.rc")
+    lane.memory["offset_file"] = offset_file
+    set_wall_offset(lane, "+0")
+    check.require("libfaketime is installed", os.path.exists(FAKETIME), FAKETIME)
+    lane.start_program({"LD_PRELOAD": FAKETIME, "DONT_FAKE_MONOTONIC": "1", "FAKETIME_NO_CACHE": "1",
+                        "FAKETIME_TIMESTAMP_FILE": offset_file})
+    card = lane.desk.make_card("CLOCK", 64 * MiB)
+    insert_and_wait(lane, check, card)
+    lane.memory["card"] = card
+
+
+def count_through_a_wall_step(lane, check, offset, name):
+    """Writes, steps the program's wall clock during the countdown, takes the card out: the box
+    goes on counting the time that passes and shows 0 in the last second before the minute
+    written, and the success message follows."""
+    card = lane.memory["card"]
+    set_wall_offset(lane, "+0")
+    select(lane, check, card)
+    wait_for_second(2, 30)
+    info = write(lane, check, lambda: lane.window.click(x.WRITE))
+    check.require("no message", info["dialog"] is None, "a message after writing")
+    target = check_file(check, card, info)
+    time.sleep(2)
+    set_wall_offset(lane, offset)
+    check_counting(lane, check, target, f"after the wall clock moved {offset}")
+    lane.desk.eject(card)
+    view, problems = wait_state(lane, "Disconnected")
+    check.extend("look (disconnected)", problems)
+    dialog = wait_zero_and_message(lane, check, target, name)
+    check_message(check, dialog, x.SUCCESS_MESSAGE, "success message")
+    close_message(lane, check, dialog, "success message")
+    set_wall_offset(lane, "+0")
+    lane.desk.insert(card)
+    lane.wait_view(lambda v: row_index(v, card) is not None)
+
+
+@scenario("Wall clock an hour back during the countdown (autumn): it counts on, 0 before the minute written")
+def clock_back_an_hour(lane, check):
+    count_through_a_wall_step(lane, check, "-1h", "wall clock an hour back")
+
+
+@scenario("Wall clock an hour ahead during the countdown (spring): it counts on, 0 before the minute written")
+def clock_ahead_an_hour(lane, check):
+    count_through_a_wall_step(lane, check, "+1h", "wall clock an hour ahead")
+
+
 LANES = {
     "camera": [no_card, about, card_arrives, card_selected, write_next_minute, card_unmounted,
                success_message, escape_closes],
     "cards": [card_too_large, two_cards, arrival_while_selected, read_only_card, full_card, enter_disabled,
               enter_writes, enter_during_countdown, timeout_message],
+    "clock": [clock_start, clock_back_an_hour, clock_ahead_an_hour],
 }
 
 
