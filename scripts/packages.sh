@@ -18,6 +18,25 @@ ensure_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
 }
 
+# Makes a locale such as de_DE.UTF-8 available when it is missing (the locales package brings
+# its sources). Usage: ensure_locale LANGUAGE_TERRITORY.CHARSET
+ensure_locale() {
+    local name=$1
+    local language=${name%%.*} charset=${name#*.}
+    # locale -a lists de_DE.UTF-8 as de_DE.utf8.
+    local lower=${charset,,}
+    local listed="$language.${lower//-/}"
+    locale -a 2>/dev/null | grep -qxF "$listed" && return 0
+    ensure_packages locales || return 1
+
+    local sudo_cmd=()
+    [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
+    echo "Generating the locale $name ..." >&2
+    # localedef's exit status also counts warnings: what locale -a lists afterwards decides.
+    "${sudo_cmd[@]}" localedef -i "$language" -f "$charset" "$name"
+    locale -a | grep -qxF "$listed"
+}
+
 # Whether this machine can run 32-bit Windows programs under Wine. Some virtual machines refuse
 # 32-bit code altogether; there the same sources are run as a 64-bit build.
 wine_runs_32bit() {

@@ -21,7 +21,9 @@ public:
 class FileOutput {
 public:
     virtual ~FileOutput() = default;
-    // Creates the file or empties an existing one; null on any failure.
+    // Creates the file or empties an existing plain file; null on any failure. Anything else at
+    // the path (a link, a folder, a pipe, a device, a file that has other names too) is
+    // refused and left as it was.
     virtual std::unique_ptr<OutputFile> CreateForWriting(const std::wstring& path) = 0;
     // The text in the code page of the calling thread; empty when it cannot be converted.
     virtual std::string ToThreadCodePage(const std::wstring& text) const = 0;

@@ -19,7 +19,8 @@ BARE_DIALOG_CAPTION = "Bare dialog"
 
 def card_files(*cards):
     """Every file and folder of the cards: kind, size, content and DOS attributes, by the
-    card's label and the path on the card."""
+    card's label and the path on the card. Links are not followed and only plain files are
+    read, so that no pipe is waited on."""
     found = {}
     for card in cards:
         for folder, folders, files in os.walk(card.path):
@@ -29,6 +30,10 @@ def card_files(*cards):
                 info = os.lstat(path)
                 if stat.S_ISDIR(info.st_mode):
                     found[key] = ("folder", env.dos_attributes(path))
+                elif stat.S_ISLNK(info.st_mode):
+                    found[key] = ("link", os.readlink(path))
+                elif not stat.S_ISREG(info.st_mode):
+                    found[key] = ("other", stat.S_IFMT(info.st_mode), info.st_mtime_ns)
                 else:
                     with open(path, "rb") as f:
                         digest = hashlib.sha256(f.read()).hexdigest()
@@ -295,6 +300,49 @@ def _root_not_writable(card):
     env.set_immutable(card.path)
 
 
+# A file of the user's outside every card, which a link on a card may point at.
+USER_FILE = b'export PATH="$HOME/bin:$PATH"\n'
+
+
+def _user_file(card):
+    """Where the user's file lives: beside the cards' folder, on no card."""
+    return os.path.join(os.path.dirname(os.path.dirname(card.path)), "home", ".bashrc")
+
+
+def _make_user_file(card):
+    path = _user_file(card)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(USER_FILE)
+    os.utime(path, ns=(1_500_000_000_000_000_000, 1_500_000_000_000_000_000))
+
+
+def _user_files(card):
+    """The files of the user's folder: content and time of change, by name."""
+    home = os.path.dirname(_user_file(card))
+    found = {}
+    for name in os.listdir(home):
+        with open(os.path.join(home, name), "rb") as f:
+            found[name] = (f.read(), os.stat(os.path.join(home, name)).st_mtime_ns)
+    return found
+
+
+def _link_outside(card):
+    os.symlink(_user_file(card), card.file(TIMESET))
+
+
+def _link_to_nowhere(card):
+    os.symlink(os.path.join(os.path.dirname(_user_file(card)), "made-through-the-card"), card.file(TIMESET))
+
+
+def _second_name(card):
+    os.link(card.file("DCIM/100MEDIA/VID00001.AVI"), card.file(TIMESET))
+
+
+def _pipe(card):
+    os.mkfifo(card.file(TIMESET))
+
+
 # (what the card holds, how it is made, the attributes Windows must see on TIMESET.TXT,
 #  the message the user must see: None when the file is written)
 HOSTILE_FILES = (
@@ -307,6 +355,11 @@ HOSTILE_FILES = (
     ("TIMESET.TXT is hidden and a system file", _file(env.FILE_ATTRIBUTE_HIDDEN | env.FILE_ATTRIBUTE_SYSTEM),
      env.FILE_ATTRIBUTE_HIDDEN | env.FILE_ATTRIBUTE_SYSTEM, None),
     ("the card's root cannot be written", _root_not_writable, None, x.CREATE_MESSAGE),
+    # Wine follows a Unix link and reports the attributes of what it leads to, or nothing.
+    ("TIMESET.TXT is a link to a file outside the card", _link_outside, 0, x.CREATE_MESSAGE),
+    ("TIMESET.TXT is a link that leads nowhere", _link_to_nowhere, None, x.CREATE_MESSAGE),
+    ("TIMESET.TXT is a second name of a video on the card", _second_name, 0, x.CREATE_MESSAGE),
+    ("TIMESET.TXT is a named pipe", _pipe, None, x.CREATE_MESSAGE),
 )
 ATTRIBUTE_MASK = (env.FILE_ATTRIBUTE_READONLY | env.FILE_ATTRIBUTE_HIDDEN | env.FILE_ATTRIBUTE_SYSTEM
                   | env.FILE_ATTRIBUTE_DIRECTORY)
@@ -317,8 +370,10 @@ def _clear(card):
     path = card.file(TIMESET)
     env.set_immutable(card.path, on=False)
     if os.path.lexists(path):
-        env.set_immutable(path, on=False)
-        if os.path.isdir(path):
+        kind = os.lstat(path).st_mode
+        if stat.S_ISREG(kind) or stat.S_ISDIR(kind):
+            env.set_immutable(path, on=False)
+        if stat.S_ISDIR(kind):
             for name in os.listdir(path):
                 os.remove(os.path.join(path, name))
             os.rmdir(path)
@@ -369,6 +424,7 @@ def hostile_cards(lane):
     other = lane.env.mount_card("other", "64m", label="OTHER")
     lane.env.add_files(odd, {"DCIM/100MEDIA/VID00001.AVI": os.urandom(32 * 1024)})
     lane.env.add_files(other, {"TIMESET.TXT": OLD_TIMESET, "DCIM/100MEDIA/VID00001.AVI": os.urandom(16 * 1024)})
+    _make_user_file(odd)
     lane.driver.define("E", odd.path)
     lane.driver.define("F", other.path)
     lane.driver.arrival("F")
@@ -380,12 +436,13 @@ def hostile_cards(lane):
                 prepare(odd)
                 shown = lane.driver.attributes(r"E:\TIMESET.TXT")
                 if attributes is None:
-                    check.require("no TIMESET.TXT on the card", shown is None, f"attributes {shown!r}")
+                    check.require("the system reports no attributes", shown is None, f"attributes {shown!r}")
                 else:
                     check.require("the system reports the file's attributes",
                                   shown is not None and shown & ATTRIBUTE_MASK == attributes,
                                   f"{shown!r}, expected {attributes:#x}")
                 before = card_files(odd, other)
+                user_before = _user_files(odd)
                 rows = lane.driver.rows()
                 index = next((i for i, r in enumerate(rows) if r.startswith("E:")), None)
                 check.require("the card is listed", index is not None, repr(rows))
@@ -399,6 +456,7 @@ def hostile_cards(lane):
                     close_message(lane, check, box, "message")
                     no_countdown_after_message(lane, check)
                     check.equal("files changed", changed(before, card_files(odd, other)), [])
+                    check.equal("files changed outside the cards", changed(user_before, _user_files(odd)), [])
                 else:
                     check.require("no message box", info["box"] is None, info["box"] and repr(info["box"]["text"]))
                     target = check_file(check, odd, info["before"], info["after"])

@@ -89,8 +89,8 @@ def parse_args():
     parser.add_argument("--probe-dll", required=True, help="e2e_probe.dll of the same bitness")
     parser.add_argument("--bare-dialog", help="bare_dialog.exe of the same bitness (the registry baseline)")
     parser.add_argument("--shots", help="folder for the screenshots")
-    parser.add_argument("--only", choices=("smoke", "countdown_phase"),
-                        help="run only the smoke scenario, or only the measured countdowns")
+    parser.add_argument("--only", choices=("smoke", "countdown_phase", "hostile_cards"),
+                        help="run only the smoke scenario, only the measured countdowns or only the hostile cards")
     parser.add_argument("--deadline", type=float, default=14 * 60,
                         help="seconds after which the run stops and fails (keep it below ctest's timeout)")
     return parser.parse_args()
@@ -123,6 +123,8 @@ def main():
         lanes = [LaneRun("smoke", [scenarios.smoke], args, paths, report)]
     elif args.only == "countdown_phase":
         lanes = [LaneRun("phase", [scenarios.countdown_phase], args, paths, report)]
+    elif args.only == "hostile_cards":
+        lanes = [LaneRun("reliability", [reliability.hostile_cards], args, paths, report)]
     else:
         # Longest first: the prefixes are made one after the other in this order.
         lanes = [LaneRun("cards", [scenarios.cards], args, paths, report, order=0),

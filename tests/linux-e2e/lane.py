@@ -136,7 +136,7 @@ def main():
 
     import scenarios  # noqa: E402
 
-    steps = scenarios.lane_steps(args.lane, args.only)
+    steps = scenarios.lane_steps(args.lane, args.cards, args.only)
     try:
         with desks.Desk(args.run_folder, args.lane, args.cards) as desk:
             os.environ["DISPLAY"] = desk.display
@@ -144,6 +144,9 @@ def main():
             window.connect()
             lane = Lane(args.lane, desk, args.program, args.shots)
             send("note", text=f"desk ready: display {desk.display}, {args.cards} cards")
+            left_out = [step.title for step in scenarios.LANES[args.lane] if step not in steps]
+            if left_out:
+                send("note", text=f"left out on {args.cards} cards: " + "; ".join(left_out))
             for step in steps:
                 lane.run(step)
     except desks.SetupError as error:

@@ -60,7 +60,7 @@ class LaneProcess:
     def __init__(self, name, run_folder, args, report):
         self.name = name
         self.report = report
-        self.expected = [step.title for step in scenarios.lane_steps(name, args.only)]
+        self.expected = [step.title for step in scenarios.lane_steps(name, args.cards, args.only)]
         self.reported = set()
         # The lane's own diagnostics (the accessibility library's warnings, a crash) go to a
         # file, shown when the lane ends badly.

@@ -8,6 +8,8 @@ the 45-second rule.
 
 import datetime
 import os
+import shutil
+import stat
 import time
 
 import expect as x
@@ -468,6 +470,119 @@ def full_card(lane, check):
     check.extend("look after Restart", problems)
 
 
+# ---------------------------------------------------------------- hostile cards
+
+# What a user keeps outside the card, which a link on the card may point at.
+USER_FILE = b'export PATH="$HOME/bin:$PATH"\n'
+
+
+def card_entries(card):
+    """Every entry under the card's root, links not followed and nothing but plain files read:
+    kind, bytes (a file's content, a link's target), time of change."""
+    found = {}
+    for folder, folders, files in os.walk(card.root):
+        for name in folders + files:
+            path = os.path.join(folder, name)
+            info = os.lstat(path)
+            content = None
+            if stat.S_ISREG(info.st_mode):
+                with open(path, "rb") as f:
+                    content = f.read()
+            elif stat.S_ISLNK(info.st_mode):
+                content = os.readlink(path)
+            found[os.path.relpath(path, card.root)] = (stat.S_IFMT(info.st_mode), content, info.st_mtime_ns)
+    return found
+
+
+def clear_entry(card):
+    path = card.file(TIMESET)
+    if os.path.isdir(path) and not os.path.islink(path):
+        shutil.rmtree(path)
+    elif os.path.lexists(path):
+        os.remove(path)
+
+
+def user_file(lane):
+    """A file of the user's outside the card, changed long ago."""
+    home = os.path.join(lane.desk.folder, "home")
+    os.makedirs(home, exist_ok=True)
+    path = os.path.join(home, ".bashrc")
+    with open(path, "wb") as f:
+        f.write(USER_FILE)
+    os.utime(path, ns=(1_500_000_000_000_000_000, 1_500_000_000_000_000_000))
+    return path
+
+
+def _link_outside(lane, card):
+    # The link's target as the program sees it: the lane's folder is the same inside its namespace.
+    os.symlink(lane.memory["user file"], card.file(TIMESET))
+
+
+def _pipe(lane, card):
+    os.mkfifo(card.file(TIMESET))
+
+
+def _folder(lane, card):
+    os.mkdir(card.file(TIMESET))
+    with open(os.path.join(card.file(TIMESET), "KEEP.TXT"), "wb") as f:
+        f.write(b"a folder's file")
+
+
+def hostile_card(what, make, unix_only=False):
+    @scenario(f"Card where TIMESET.TXT is {what}: the create message, nothing changed, the window answers")
+    def run(lane, check):
+        card = lane.memory.get("hostile card")
+        if card is None:
+            card = lane.desk.make_card("ODD", 16 * MiB)
+            insert_and_wait(lane, check, card)
+            os.makedirs(card.file("DCIM/100MEDIA"))
+            with open(card.file("DCIM/100MEDIA/VID00001.AVI"), "wb") as f:
+                f.write(os.urandom(32 * 1024))
+            lane.memory["hostile card"] = card
+        outside = lane.memory["user file"] = user_file(lane)
+        clear_entry(card)
+        make(lane, card)
+        try:
+            before = card_entries(card)
+            outside_before = os.stat(outside).st_mtime_ns
+            select(lane, check, card)
+            info = write(lane, check, lambda: lane.window.click(x.WRITE))
+            check.require("a message", info["dialog"] is not None, f"the box shows {info.get('value')}")
+            check_message(check, info["dialog"], x.CREATE_MESSAGE, "create message")
+            after = card_entries(card)
+            check.equal("entries changed on the card",
+                        sorted(k for k in set(before) | set(after) if before.get(k) != after.get(k)), [])
+            with open(outside, "rb") as f:
+                check.equal("the user's file outside the card", f.read(), USER_FILE)
+            check.equal("the user's file's time of change", os.stat(outside).st_mtime_ns, outside_before)
+            lane.screenshot(f"hostile-{make.__name__.strip('_')}")
+            close_message(lane, check, info["dialog"], "create message")
+            check_after_failed_write(lane, check, card)
+            lane.window.click(x.RESTART)
+            view, problems = wait_state(lane, "SelectDrive")
+            check.extend("look after Restart", problems)
+        finally:
+            path = card.file(TIMESET)
+            if os.path.lexists(path) and stat.S_ISFIFO(os.lstat(path).st_mode):
+                release_writer(path)
+            clear_entry(card)
+
+    run.unix_only = unix_only
+    return run
+
+
+def release_writer(path):
+    """Opens a pipe for reading a moment, so that a program waiting to write into it goes on."""
+    reader = os.open(path, os.O_RDONLY | os.O_NONBLOCK)
+    time.sleep(0.5)
+    os.close(reader)
+
+
+hostile_link = hostile_card("a link to a file outside the card", _link_outside, unix_only=True)
+hostile_pipe = hostile_card("a named pipe", _pipe, unix_only=True)
+hostile_folder = hostile_card("a folder", _folder)
+
+
 @scenario("Enter with no card selected: nothing happens")
 def enter_disabled(lane, check):
     cards = lane.memory.get("cards")
@@ -598,13 +713,15 @@ def clock_ahead_an_hour(lane, check):
 LANES = {
     "camera": [no_card, about, card_arrives, card_selected, write_next_minute, card_unmounted,
                success_message, escape_closes],
-    "cards": [card_too_large, two_cards, arrival_while_selected, read_only_card, full_card, enter_disabled,
-              enter_writes, enter_during_countdown, timeout_message],
+    "cards": [card_too_large, two_cards, arrival_while_selected, read_only_card, full_card, hostile_link,
+              hostile_pipe, hostile_folder, enter_disabled, enter_writes, enter_during_countdown, timeout_message],
     "clock": [clock_start, clock_back_an_hour, clock_ahead_an_hour],
 }
 
 
-def lane_steps(lane, only=None):
-    """A lane's scenarios in order, or those of them named in only (comma-separated)."""
+def lane_steps(lane, card_kind, only=None):
+    """A lane's scenarios in order, or those of them named in only (comma-separated); FAT cards
+    hold no links and no pipes."""
     names = set(only.split(",")) if only else None
-    return [step for step in LANES[lane] if names is None or step.__name__ in names]
+    return [step for step in LANES[lane] if (names is None or step.__name__ in names)
+            and (card_kind != "fuse" or not getattr(step, "unix_only", False))]

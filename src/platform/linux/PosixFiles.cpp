@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/linux/Utf8.h"
@@ -45,15 +46,32 @@ private:
 };
 }  // namespace
 
+// A card prepared by someone else may hold anything at the file's name. Only a plain file of
+// the card's own is emptied: a link is not followed (it could point at any file of the user's),
+// a named pipe or a device is not waited on, and a file with other names is left alone, since
+// emptying it would change them too. The type is read from the opened file itself, before
+// anything is emptied, so nothing can be swapped in between.
 std::unique_ptr<OutputFile> PosixFiles::CreateForWriting(const std::wstring& path) {
     const std::string name = ToUtf8(path);
     if (name.empty()) return nullptr;
     int descriptor = -1;
     do {
-        descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     } while (descriptor < 0 && errno == EINTR);
     if (descriptor < 0) return nullptr;
-    return std::make_unique<PosixFile>(descriptor);
+    auto file = std::make_unique<PosixFile>(descriptor);
+
+    struct stat facts {};
+    if (::fstat(descriptor, &facts) != 0 || !S_ISREG(facts.st_mode) || facts.st_nlink != 1) return nullptr;
+    // A plain file's writes wait for the card as always.
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) return nullptr;
+    int emptied = -1;
+    do {
+        emptied = ::ftruncate(descriptor, 0);
+    } while (emptied != 0 && errno == EINTR);
+    if (emptied != 0) return nullptr;
+    return file;
 }
 
 // The file's line is plain digits and signs; anything else grows longer than one byte per
