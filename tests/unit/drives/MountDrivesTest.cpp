@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <cstdint>
 #include <map>
@@ -73,6 +75,8 @@ struct MountCase {
     MountFacts facts;
     std::optional<Space> space;
     bool listed;
+
+    friend void PrintTo(const MountCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MountFilter : public ::testing::TestWithParam<MountCase> {};
@@ -149,6 +153,8 @@ struct VolumeCase {
     const char* name;
     VolumeFacts facts;
     bool mounted;
+
+    friend void PrintTo(const VolumeCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MountForUser : public ::testing::TestWithParam<VolumeCase> {};

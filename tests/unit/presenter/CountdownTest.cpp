@@ -1,3 +1,4 @@
+#include <ostream>
 #include "tests/fakes/PresenterFixture.h"
 #include "tests/fakes/UserTexts.h"
 
@@ -192,6 +193,8 @@ TEST_F(Countdown, ATimerThatCannotBeReArmedMidwayStopsTheCountdownWhereItStands)
 struct WallStep {
     const char* name;
     std::int64_t ms;
+
+    friend void PrintTo(const WallStep& c, std::ostream* os) { *os << c.name; }
 };
 
 class WallClockStep : public Countdown, public ::testing::WithParamInterface<WallStep> {};

@@ -1,4 +1,5 @@
 #include <functional>
+#include <ostream>
 
 #include "clockfile/ClockTarget.h"
 #include "tests/fakes/PresenterFixture.h"
@@ -78,6 +79,8 @@ struct FailedWrite {
     const char* name;
     std::function<void(FakeSystem&)> prepare;
     std::wstring message;
+
+    friend void PrintTo(const FailedWrite& c, std::ostream* os) { *os << c.name; }
 };
 
 class AfterAFailedWrite : public Writer, public ::testing::WithParamInterface<FailedWrite> {};
