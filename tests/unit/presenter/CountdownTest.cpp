@@ -1,4 +1,5 @@
 #include <ostream>
+
 #include "tests/fakes/PresenterFixture.h"
 #include "tests/fakes/UserTexts.h"
 
