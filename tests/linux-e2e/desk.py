@@ -106,6 +106,8 @@ def clean_stale_runs():
             continue
         log(f"cleaning up after an earlier run: {folder}")
         stop_marked(folder)
+        import desktop  # the desktop storage stack's loop devices, udev rule and daemons
+        desktop.clean_after(folder)
         shutil.rmtree(folder, ignore_errors=True)
 
 
@@ -150,6 +152,10 @@ class Card:
 
 class Desk:
     """X server, buses and cards of one lane. Use as a context manager."""
+
+    # GIO's plain Unix mount monitor, even where gvfs is installed and a system bus with
+    # udisks runs: the lane "desktop" (desktop.py) is the one on the udisks2 monitor.
+    VOLUME_MONITOR = "unix"
 
     def __init__(self, run_folder, name, card_kind):
         self.name = name
@@ -267,7 +273,8 @@ class Desk:
 
     def start_program(self, path):
         """Starts kelvane inside the lane's namespace, as a desktop session would."""
-        env = dict(self.env, GDK_BACKEND="x11", GSETTINGS_BACKEND="memory", LANG="C.UTF-8")
+        env = dict(self.env, GDK_BACKEND="x11", GSETTINGS_BACKEND="memory", LANG="C.UTF-8",
+                   GIO_USE_VOLUME_MONITOR=self.VOLUME_MONITOR)
         self.program = subprocess.Popen(
             ["nsenter", "--target", str(self.holder.pid), "--mount", "--", path],
             stdin=subprocess.DEVNULL, stdout=self._log, stderr=self._log, env=env, start_new_session=True)
