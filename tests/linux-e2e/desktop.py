@@ -27,6 +27,7 @@ import os
 import re
 import signal
 import subprocess
+import threading
 import time
 
 import desk as desks
@@ -39,6 +40,7 @@ LOOP_CTL_ADD = 0x4C80
 LOOP_CTL_REMOVE = 0x4C81
 FIRST_LOOP = 40  # numbers far above those that losetup and mount -o loop hand out
 STATE = "storage.json"
+LISTENER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "record_signals.py")
 
 # What a card reader's card looks like to udisks: a removable drive, mountable by the user,
 # which a desktop would mount by itself.
@@ -222,6 +224,7 @@ class DesktopDesk(desks.Desk):
         super().__init__(run_folder, name, "loop")
         self.state = {"pids": {}, "loops": [], "rule": None, "udevd": None, "namespace": None}
         self.rules = {}  # loop number -> its rule line
+        self.monitor = None  # what GIO reports in the lane's session, as the program hears it
 
     # -- starting and stopping
 
@@ -237,12 +240,15 @@ class DesktopDesk(desks.Desk):
         self._start_udevd()
         self._start_system_bus()
         self._start_udisksd()
+        self.monitor = MonitorLog(self)
 
     def close(self):
         if self.folder is None:
             return
         # The cards' mounts first, while udisks still runs: a mounted loop device cannot go.
         try:
+            if self.monitor is not None:
+                self.monitor.stop()
             for card in self.cards:
                 if card.loop is not None and self.holder is not None and self.holder.poll() is None:
                     where = card.find_mount()
@@ -425,3 +431,69 @@ class DesktopDesk(desks.Desk):
     def eject(self, card):
         self.udisks_unmount(card)
         self.detach(card)
+
+
+# ---------------------------------------------------------------- what GIO reports
+
+class MonitorLog:
+    """GIO's volume-monitor signals as the lane's session sees them, each with the facts of
+    its object: record_signals.py --listen, run in the lane's namespace and session."""
+
+    def __init__(self, desk):
+        env = dict(desk.env, GIO_USE_VOLUME_MONITOR=desk.VOLUME_MONITOR)
+        self.process = subprocess.Popen(
+            ["nsenter", "--target", str(desk.holder.pid), "--mount", "--", "/usr/bin/python3", LISTENER, "--listen"],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=desk._log, env=env, text=True,
+            start_new_session=True)
+        self.entries = []
+        self.changed = threading.Condition()
+        threading.Thread(target=self._read, daemon=True).start()
+        with self.changed:
+            if not self.changed.wait_for(lambda: self.entries, timeout=30):
+                raise desks.SetupError("the volume-monitor listener did not start")
+
+    def _read(self):
+        for raw in self.process.stdout:
+            entry = json.loads(raw)
+            entry["received"] = time.monotonic()
+            with self.changed:
+                self.entries.append(entry)
+                self.changed.notify_all()
+
+    def mark(self):
+        with self.changed:
+            return len(self.entries)
+
+    def signals(self, since=0, until=None):
+        """The signals between two marks."""
+        with self.changed:
+            return [entry for entry in self.entries[since:until] if "signal" in entry]
+
+    def wait_quiet(self, since, quiet=1.5, longest=8.0):
+        """The signals after the mark since, once quiet seconds passed without one (or longest)."""
+        started = time.monotonic()
+        while True:
+            found = self.signals(since)
+            now = time.monotonic()
+            if now - (found[-1]["received"] if found else started) >= quiet or now - started >= longest:
+                return found
+            time.sleep(0.05)
+
+    def snapshot(self):
+        """Every drive, volume and mount the monitor knows now."""
+        since = self.mark()
+        self.process.stdin.write("snapshot\n")
+        self.process.stdin.flush()
+        with self.changed:
+            self.changed.wait_for(lambda: any("snapshot" in e for e in self.entries[since:]), timeout=10)
+            found = [e["snapshot"] for e in self.entries[since:] if "snapshot" in e]
+        if not found:
+            raise desks.SetupError("the volume-monitor listener did not answer")
+        return found[0]
+
+    def stop(self):
+        try:
+            self.process.stdin.close()
+            self.process.wait(timeout=5)
+        except Exception:
+            self.process.kill()

@@ -136,8 +136,9 @@ def main():
     import scenarios  # noqa: E402
 
     steps = scenarios.LANES[args.lane]
+    desk_kind = scenarios.DESKS.get(args.lane, desks.Desk)
     try:
-        with desks.Desk(args.run_folder, args.lane, args.cards) as desk:
+        with desk_kind(args.run_folder, args.lane, args.cards) as desk:
             os.environ["DISPLAY"] = desk.display
             os.environ["DBUS_SESSION_BUS_ADDRESS"] = desk.bus_address
             window.connect()

@@ -16,11 +16,9 @@ and the monitor's drives, volumes and mounts once the signals have settled.
 import argparse
 import json
 import os
-import queue
 import shutil
 import subprocess
 import sys
-import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -153,61 +151,18 @@ def listen():
 
 # ---------------------------------------------------------------- the recorder
 
-class Listener:
-    def __init__(self, desk):
-        env = dict(desk.env, GIO_USE_VOLUME_MONITOR=desk.VOLUME_MONITOR)
-        self.process = subprocess.Popen(
-            ["nsenter", "--target", str(desk.holder.pid), "--mount", "--", "/usr/bin/python3",
-             os.path.abspath(__file__), "--listen"],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=None, env=env, text=True, start_new_session=True)
-        self.lines = queue.Queue()
-        threading.Thread(target=self._read, daemon=True).start()
-        first = self.lines.get(timeout=30)
-        if not first.get("ready"):
-            raise RuntimeError(f"the listener said {first}")
-
-    def _read(self):
-        for raw in self.process.stdout:
-            self.lines.put(json.loads(raw))
-
-    def signals_after(self, action, quiet=1.5, longest=8.0):
-        """Does the action; returns the signals that follow it, until quiet seconds pass
-        without one, each with its time after the action in milliseconds."""
-        self.drain()
-        started = time.monotonic()
-        action()
-        done = time.monotonic()
-        found = []
-        last = done
-        while time.monotonic() - last < quiet and time.monotonic() - done < longest:
-            try:
-                entry = self.lines.get(timeout=0.1)
-            except queue.Empty:
-                continue
-            entry["received_ms_after_action"] = round((time.monotonic() - started) * 1000)
-            found.append(entry)
-            last = time.monotonic()
-        return found
-
-    def drain(self):
-        while not self.lines.empty():
-            self.lines.get()
-
-    def snapshot(self):
-        self.drain()
-        self.process.stdin.write("snapshot\n")
-        self.process.stdin.flush()
-        while True:
-            entry = self.lines.get(timeout=10)
-            if "snapshot" in entry:
-                return entry["snapshot"]
-
-    def stop(self):
-        try:
-            self.process.stdin.close()
-            self.process.wait(timeout=5)
-        except Exception:
-            self.process.kill()
+def signals_after(log, action):
+    """Does the action; returns the signals that follow it until they settle, each with the
+    time it was received after the action began."""
+    since = log.mark()
+    started = time.monotonic()
+    action()
+    found = []
+    for entry in log.wait_quiet(since):
+        entry = dict(entry)
+        entry["received_ms_after_action"] = round((entry.pop("received") - started) * 1000)
+        found.append(entry)
+    return found
 
 
 def relative_times(signals):
@@ -262,7 +217,7 @@ class Recorder:
 
     def case(self, name, action, note=""):
         self.note_devices()
-        signals = self.listener.signals_after(action)
+        signals = signals_after(self.listener, action)
         self.note_devices()
         signals = relative_times([s for s in signals if self.concerns_us(s["object"])])
         snapshot = self.listener.snapshot()
@@ -286,7 +241,7 @@ def record(out):
     run_folder = desks.new_run_folder()
     try:
         with desktop.DesktopDesk(run_folder, "probe", "loop") as desk:
-            listener = Listener(desk)
+            listener = desktop.MonitorLog(desk)
             recorder = Recorder(desk, listener)
             case = recorder.case
             try:

@@ -167,8 +167,14 @@ def main():
     lanes = []
     print(f"kelvane: {args.program}; cards: {args.cards}; screenshots: {args.shots}", flush=True)
     interrupted = False
+    names = args.lanes.split(",")
+    if "desktop" in names and not desks.loop_devices_work():
+        # udisks sees block devices only; the other lanes fall back to FUSE cards.
+        print("SKIP  [desktop]: this machine has no loop devices, which the desktop's storage stack needs",
+              flush=True)
+        names.remove("desktop")
     try:
-        for name in args.lanes.split(","):
+        for name in names:
             lanes.append(LaneProcess(name, run_folder, args, report))
         while any(lane.running() for lane in lanes):
             if time.monotonic() - started > args.deadline:
