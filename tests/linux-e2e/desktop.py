@@ -22,9 +22,13 @@ the lane's folder and undone on every way out, or by the next run after a run wa
 """
 
 import fcntl
+import grp
 import json
 import os
+import pwd
 import re
+import shlex
+import shutil
 import signal
 import subprocess
 import threading
@@ -40,6 +44,34 @@ LOOP_CTL_ADD = 0x4C80
 LOOP_CTL_REMOVE = 0x4C81
 FIRST_LOOP = 40  # numbers far above those that losetup and mount -o loop hand out
 STATE = "storage.json"
+
+# The ordinary user the program runs as. A machine without this user gets it inside the lane's
+# namespace only (its own /etc/passwd and /etc/group there), with ids the machine does not use.
+USER_NAME = "kelvane-e2e"
+FIRST_UID = 4711
+
+# The session bus runs as that user; the suite, as root, reads the window through it.
+SESSION_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <include>/usr/share/dbus-1/session.conf</include>
+  <policy context="default"><allow user="root"/></policy>
+</busconfig>
+"""
+
+# What udisks lets the user of an active local session do by default (mount, eject, power
+# off). Without a login manager there is no such session here, and polkit refuses a user
+# outside one ("NotAuthorizedCanObtain"); this rule, seen only inside the lane's namespace,
+# stands in for the session. With no seats either, udisks asks for the "-other-seat" actions.
+POLKIT_RULE = """polkit.addRule(function(action, subject) {
+    var allowed = ["filesystem-mount", "eject-media", "power-off-drive"];
+    for (var i = 0; i < allowed.length; i++) {
+        var id = "org.freedesktop.udisks2." + allowed[i];
+        if (subject.user == "%s" && (action.id == id || action.id == id + "-other-seat"))
+            return polkit.Result.YES;
+    }
+});
+"""
 LISTENER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "record_signals.py")
 
 # What a card reader's card looks like to udisks: a removable drive, mountable by the user,
@@ -213,8 +245,28 @@ class UdisksCard(desks.Card):
 
 # ---------------------------------------------------------------- the desk
 
+def desk_user():
+    """(uid, gid, made up): the machine's USER_NAME, or ids for one made up in the namespace."""
+    try:
+        entry = pwd.getpwnam(USER_NAME)
+        return entry.pw_uid, entry.pw_gid, False
+    except KeyError:
+        pass
+    uid = FIRST_UID
+    while True:
+        try:
+            pwd.getpwuid(uid)
+        except KeyError:
+            try:
+                grp.getgrgid(uid)
+            except KeyError:
+                return uid, uid, True
+        uid += 1
+
+
 class DesktopDesk(desks.Desk):
-    """A desk whose cards come through udev, udisks2 and gvfs."""
+    """A desk whose cards come through udev, udisks2 and gvfs, with the session (buses, gvfs,
+    the program) run by an ordinary user, as on a desktop."""
 
     # Named rather than left to GIO's choice, so that a gvfs that failed to start shows as a
     # failure rather than as the plain monitor.
@@ -225,6 +277,7 @@ class DesktopDesk(desks.Desk):
         self.state = {"pids": {}, "loops": [], "rule": None, "udevd": None, "namespace": None}
         self.rules = {}  # loop number -> its rule line
         self.monitor = None  # what GIO reports in the lane's session, as the program hears it
+        self.uid, self.gid, self.user_made_up = desk_user()
 
     # -- starting and stopping
 
@@ -262,6 +315,57 @@ class DesktopDesk(desks.Desk):
         self.state = {"pids": {}, "loops": [], "rule": None, "udevd": None, "namespace": None}
         self._save()
 
+    # -- the session's user
+
+    def session_folder(self):
+        return os.path.join(self.folder, "session")
+
+    def session_env(self):
+        home = os.path.join(self.session_folder(), "home")
+        return {"HOME": home, "USER": USER_NAME, "LOGNAME": USER_NAME,
+                "XDG_RUNTIME_DIR": os.path.join(self.session_folder(), "run")}
+
+    def session_bus_options(self):
+        return ["--config-file=" + os.path.join(self.folder, "session.conf")]
+
+    def as_user(self):
+        return ["setpriv", f"--reuid={self.uid}", f"--regid={self.gid}", "--clear-groups"]
+
+    def namespace_setup(self):
+        """Besides a /media of its own: /run/dbus and /run/udisks2 of its own for the lane's
+        system bus and udisks, the user (if made up), and the polkit rule for the user."""
+        # The user passes through the run's folders to its own (the others stay unreadable).
+        for folder in (os.path.dirname(self.folder), self.folder):
+            os.chmod(folder, 0o711)
+        for name in ("", "home", "run"):
+            folder = os.path.join(self.session_folder(), name)
+            os.makedirs(folder, exist_ok=True)
+            os.chown(folder, self.uid, self.gid)
+            os.chmod(folder, 0o700)
+        with open(os.path.join(self.folder, "session.conf"), "w") as f:
+            f.write(SESSION_CONFIG)
+        rules = os.path.join(self.folder, "polkit-rules")
+        if os.path.isdir("/etc/polkit-1/rules.d"):
+            shutil.copytree("/etc/polkit-1/rules.d", rules)
+        else:
+            os.makedirs(rules)
+        os.chmod(rules, 0o755)
+        with open(os.path.join(rules, "50-kelvane-e2e.rules"), "w") as f:
+            f.write(POLKIT_RULE % USER_NAME)
+        commands = [super().namespace_setup()]
+        for folder in ("/run/dbus", "/run/udisks2"):
+            commands.append(f"mkdir -p {folder} && mount -t tmpfs -o size=1m,mode=0755 kelvane-run {folder}")
+        commands.append(f"mkdir -p /etc/polkit-1/rules.d && mount --bind {shlex.quote(rules)} /etc/polkit-1/rules.d")
+        if self.user_made_up:
+            for name, line in (("passwd", f"{USER_NAME}:x:{self.uid}:{self.gid}::{self.session_env()['HOME']}:/bin/sh"),
+                               ("group", f"{USER_NAME}:x:{self.gid}:")):
+                copy = os.path.join(self.folder, name)
+                with open(f"/etc/{name}") as machine, open(copy, "w") as f:
+                    f.write(machine.read().rstrip("\n") + "\n" + line + "\n")
+                os.chmod(copy, 0o644)
+                commands.append(f"mount --bind {shlex.quote(copy)} /etc/{name}")
+        return " && ".join(commands)
+
     def _save(self):
         if self.folder and os.path.isdir(self.folder):
             with open(os.path.join(self.folder, STATE + ".new"), "w") as f:
@@ -293,8 +397,6 @@ class DesktopDesk(desks.Desk):
 
     def _start_system_bus(self):
         """The lane's own system bus, in its namespace; the bus starts polkitd by itself."""
-        self.in_namespace("sh", "-c", "for d in /run/dbus /run/udisks2; do mkdir -p $d && "
-                          "mount -t tmpfs -o size=1m,mode=0755 kelvane-$(basename $d) $d || exit 1; done")
         result = self.in_namespace("dbus-daemon", "--system", "--fork", "--print-pid", timeout=20)
         self.state["pids"]["system bus"] = int(result.stdout.split()[0])
         self._save()
@@ -326,14 +428,6 @@ class DesktopDesk(desks.Desk):
 
     # -- the program
 
-    def gio_mounts(self):
-        """What `gio mount -li` lists in the lane's session: the monitor's drives, volumes and
-        mounts with their types (GProxyDrive/GProxyVolume/GProxyMount on the udisks2 monitor)."""
-        env = dict(self.env, GIO_USE_VOLUME_MONITOR=self.VOLUME_MONITOR)
-        result = subprocess.run(["nsenter", "--target", str(self.holder.pid), "--mount", "--", "gio", "mount",
-                                 "-li"], env=env, capture_output=True, text=True, timeout=20)
-        return result.stdout
-
     # -- cards
 
     def make_card(self, label, size, read_only=False):
@@ -342,7 +436,9 @@ class DesktopDesk(desks.Desk):
         image = os.path.join(self.folder, "images", name + ".img")
         with open(image, "wb") as f:
             f.truncate(size)
-        command = ["mkfs.ext2", "-q", "-F", "-m", "0"] + (["-L", label] if label else []) + [image]
+        # The user owns the card's root, as a FAT card mounted by udisks for the user would give.
+        command = (["mkfs.ext2", "-q", "-F", "-m", "0", "-E", f"root_owner={self.uid}:{self.gid}"] +
+                   (["-L", label] if label else []) + [image])
         result = subprocess.run(command, capture_output=True, text=True)
         if result.returncode != 0:
             raise desks.SetupError(f"{' '.join(command)} failed: {result.stderr.strip()}")
@@ -388,8 +484,9 @@ class DesktopDesk(desks.Desk):
         subprocess.run(["udevadm", "control", "--reload"], capture_output=True)
 
     def udisks_mount(self, card):
-        """Mounts the card through udisks, as a desktop does when a card arrives; returns where."""
-        result = self.in_namespace("udisksctl", "mount", "--no-user-interaction", "-b", card.device, timeout=30)
+        """Mounts the card through udisks as the user, as a desktop does when a card arrives;
+        returns where (/media/<user>/<label>)."""
+        result = self.in_namespace(*self.as_user(), "udisksctl", "mount", "--no-user-interaction", "-b", card.device, timeout=30)
         found = re.search(r" at (/.*?)\.?$", result.stdout.strip())
         card.mount_point = found.group(1) if found else card.find_mount()
         if not card.mount_point:
@@ -397,7 +494,7 @@ class DesktopDesk(desks.Desk):
         return card.mount_point
 
     def udisks_unmount(self, card):
-        self.in_namespace("udisksctl", "unmount", "--no-user-interaction", "-b", card.device, timeout=30)
+        self.in_namespace(*self.as_user(), "udisksctl", "unmount", "--no-user-interaction", "-b", card.device, timeout=30)
         card.mount_point = None
 
     def insert(self, card):
@@ -442,7 +539,8 @@ class MonitorLog:
     def __init__(self, desk):
         env = dict(desk.env, GIO_USE_VOLUME_MONITOR=desk.VOLUME_MONITOR)
         self.process = subprocess.Popen(
-            ["nsenter", "--target", str(desk.holder.pid), "--mount", "--", "/usr/bin/python3", LISTENER, "--listen"],
+            ["nsenter", "--target", str(desk.holder.pid), "--mount", "--"] + desk.as_user() +
+            ["/usr/bin/python3", LISTENER, "--listen"],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=desk._log, env=env, text=True,
             start_new_session=True)
         self.entries = []

@@ -534,14 +534,18 @@ def timeline(seen):
     return ", then ".join(f"{state or 'no known state'} until {moment:+.1f} s" for state, moment in spans)
 
 
-def signal_order(signals, root):
-    """The signals' names, marking those about other mounts than the card's."""
-    names = []
-    for entry in signals:
-        facts = entry["object"] or {}
-        other = entry["signal"].startswith("mount-") and facts.get("root") != root
-        names.append(entry["signal"] + (f" ({facts.get('root')})" if other else ""))
-    return ", ".join(names) or "none"
+def signal_order(signals, card):
+    """The names of the signals about the card (its device, volume, drive or mount): udisks
+    reports every block device of the machine, and other programs may be making some."""
+    def about_card(facts):
+        facts = facts or {}
+        drive = facts.get("drive") or {}
+        return (facts.get("root") == card.mount_point or
+                card.device in (facts.get("unix_device"), facts.get("unix_mount_device"), drive.get("unix_device")))
+
+    names = [entry["signal"] for entry in signals if about_card(entry["object"])]
+    others = len(signals) - len(names)
+    return (", ".join(names) or "none") + (f" (and {others} about other devices)" if others else "")
 
 
 @scenario("Card mounted through udisks: GIO reports a removable drive, a volume and a mount; "
@@ -589,8 +593,8 @@ def desktop_switched_off(lane, check):
     at_unmount = monitor.mark()
     lane.desk.lazy_unmount(card)
     watch(time.monotonic() + 1.5)
-    lane.figure(f"signals when the device went: {signal_order(monitor.signals(since, at_unmount), card.mount_point)}; "
-                f"at the lazy unmount: {signal_order(monitor.signals(at_unmount), card.mount_point)}")
+    lane.figure(f"signals when the device went: {signal_order(monitor.signals(since, at_unmount), card)}; "
+                f"at the lazy unmount: {signal_order(monitor.signals(at_unmount), card)}")
     lane.screenshot("6-switched-off")
     check.true("the window shows step 4 (Disconnected) within 1 s of the device going, until the end",
                all(state == "Disconnected" for moment, state, _ in seen if moment >= NOTICE_VANISH),
