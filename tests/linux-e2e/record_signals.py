@@ -5,7 +5,7 @@ goes through: attached and left unmounted, mounted and unmounted through udisks,
 vanishing while mounted and the lazy unmount after it, a card without a label; and, to
 compare, mounts with no drive behind them and a loop device dressed as an optical drive.
 
-    /usr/bin/python3 record_signals.py [--out FILE]      (as root; FILE: recorded-signal-orders.json)
+    /usr/bin/python3 record_signals.py [--out FILE]   (as root; by default recorded-signal-orders.json here)
 
 It sets up a desk of its own (as the lane "desktop" does), listens inside the desk's mount
 namespace and session with a second copy of itself (--listen), and writes one JSON file:
@@ -250,6 +250,10 @@ def record(out):
                      lambda: desk.attach(card))
                 case("mounted through udisks (udisksctl mount)", lambda: desk.udisks_mount(card))
                 case("unmounted through udisks (udisksctl unmount)", lambda: desk.udisks_unmount(card))
+                # The orders vary from one mount to the next: a few more rounds show how.
+                for round_ in range(2, 5):
+                    case(f"mounted through udisks, round {round_}", lambda: desk.udisks_mount(card))
+                    case(f"unmounted through udisks, round {round_}", lambda: desk.udisks_unmount(card))
                 case("mounted again through udisks", lambda: desk.udisks_mount(card))
                 case("device vanishes while mounted (echo remove > /sys/block/loopN/uevent)",
                      lambda: desk.vanish(card))
