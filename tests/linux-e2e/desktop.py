@@ -50,6 +50,9 @@ STATE = "storage.json"
 USER_NAME = "kelvane-e2e"
 FIRST_UID = 4711
 
+# What udisks asks polkit when a user mounts a card, when there are no seats.
+MOUNT_ACTION = "org.freedesktop.udisks2.filesystem-mount-other-seat"
+
 # The session bus runs as that user; the suite, as root, reads the window through it.
 SESSION_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
  "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
@@ -412,6 +415,13 @@ class DesktopDesk(desks.Desk):
             if udisksd.poll() is not None or time.monotonic() > deadline:
                 raise desks.SetupError(f"udisksd did not start: {self.log_tail(5).strip()}")
             time.sleep(0.1)
+        # polkitd may answer before it has read the rules: the user's first mount would then be
+        # refused. Ready is when polkit lets the user mount.
+        check = f"exec pkcheck --action-id {MOUNT_ACTION} --process $$"
+        while self.in_namespace(*self.as_user(), "sh", "-c", check, check=False, timeout=10).returncode != 0:
+            if time.monotonic() > deadline:
+                raise desks.SetupError(f"polkit does not let {USER_NAME} mount ({MOUNT_ACTION})")
+            time.sleep(0.2)
         polkitd = self.system_bus_owner("org.freedesktop.PolicyKit1")
         if polkitd:
             self.state["pids"]["polkitd"] = polkitd

@@ -22,6 +22,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "harness"))
 
 import desk as desks  # noqa: E402
+import desktop  # noqa: E402
 import scenarios  # noqa: E402
 
 
@@ -192,6 +193,9 @@ def main():
                 report.line(f"  [{lane.name}] the lane ended with exit status {lane.process.returncode}; "
                             f"its last diagnostics:\n{lane.errors_tail()}")
         desks.stop_marked(run_folder, spare=(os.getpid(),))
+        # What a lane killed outright left of the desktop's storage stack (loop devices, the
+        # udev rule, daemons), written down in its folder.
+        desktop.clean_after(run_folder)
         shutil.rmtree(run_folder, ignore_errors=True)
 
     for lane in lanes:
