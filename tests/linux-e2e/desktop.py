@@ -2,9 +2,10 @@
 Linux desktop, instead of GIO's plain Unix mount monitor.
 
 Cards are loop devices that a udev rule dresses as the card of a USB card reader, so that
-udisks makes a removable drive of each; they are mounted through udisks, which puts them
-under /media/root/, and GIO's udisks2 volume monitor (gvfs) then reports a drive, a volume
-and a mount for each, with the signal orders of a real desktop.
+udisks makes a removable drive of each; they are mounted through udisks by the session's
+ordinary user, as a desktop's automounter does, at /media/<user>/<label>, and GIO's udisks2
+volume monitor (gvfs) then reports a drive, a volume and a mount for each, with the signal
+orders of a real desktop.
 
 What runs where:
 - udevd serves the whole machine (it hears the kernel's device events, which no mount
@@ -14,8 +15,9 @@ What runs where:
   mount namespace, with /run/dbus and /run/udisks2 of their own: a system bus or udisks
   already running on the machine is neither used nor disturbed, and udisks mounts the
   cards where only the lane's program sees them.
-- gvfs (gvfsd and gvfs-udisks2-volume-monitor) starts on the lane's session bus when the
-  program first asks for the volume monitor, and ends with that bus.
+- The session (its bus, the accessibility bus, gvfs, the program) runs as an ordinary user;
+  gvfs (gvfsd and gvfs-udisks2-volume-monitor) starts on the session bus when the program
+  first asks for the volume monitor, and ends with that bus.
 
 Everything started is written down (pids, loop devices, the udev rule) in storage.json in
 the lane's folder and undone on every way out, or by the next run after a run was killed.
