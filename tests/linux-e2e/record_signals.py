@@ -309,8 +309,9 @@ def record(out):
 
     versions = {}
     for package in ("udisks2", "gvfs", "udev", "libglib2.0-0"):
-        result = subprocess.run(["dpkg-query", "-W", "-f=${Version}", package], capture_output=True, text=True)
-        versions[package] = result.stdout.strip()
+        # One line per installed architecture: the first is the machine's own.
+        result = subprocess.run(["dpkg-query", "-W", "-f=${Version}\\n", package], capture_output=True, text=True)
+        versions[package] = (result.stdout.split() or [""])[0]
     with open(out, "w") as f:
         json.dump({"recorded_with": versions, "cases": recorder.cases}, f, indent=1)
         f.write("\n")
