@@ -1,8 +1,12 @@
 # Sourced by the scripts: installs Debian packages that are missing.
-# Usage: ensure_packages NAME...   (NAME:i386 adds the i386 architecture first)
+# Usage: ensure_packages [--no-install-recommends] NAME...   (NAME:i386 adds the i386 architecture first)
 
 ensure_packages() {
-    local missing=() package
+    local missing=() package options=()
+    if [[ ${1:-} == --no-install-recommends ]]; then
+        options+=("$1")
+        shift
+    fi
     for package in "$@"; do
         dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "ok installed" || missing+=("$package")
     done
@@ -15,7 +19,7 @@ ensure_packages() {
     fi
     echo "Installing ${missing[*]} ..." >&2
     "${sudo_cmd[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${options[@]}" "${missing[@]}" >/dev/null
 }
 
 # Makes a locale such as de_DE.UTF-8 available when it is missing (the locales package brings

@@ -106,6 +106,8 @@ def clean_stale_runs():
             continue
         log(f"cleaning up after an earlier run: {folder}")
         stop_marked(folder)
+        import desktop  # the desktop storage stack's loop devices, udev rule and daemons
+        desktop.clean_after(folder)
         shutil.rmtree(folder, ignore_errors=True)
 
 
@@ -151,6 +153,10 @@ class Card:
 class Desk:
     """X server, buses and cards of one lane. Use as a context manager."""
 
+    # GIO's plain Unix mount monitor, even where gvfs is installed and a system bus with
+    # udisks runs: the lane "desktop" (desktop.py) is the one on the udisks2 monitor.
+    VOLUME_MONITOR = "unix"
+
     def __init__(self, run_folder, name, card_kind):
         self.name = name
         self.folder = os.path.join(run_folder, name)
@@ -184,6 +190,7 @@ class Desk:
         for name in ("DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "WAYLAND_DISPLAY", "NO_AT_BRIDGE",
                      "GTK_A11Y", "GDK_BACKEND"):
             self.env.pop(name, None)
+        self.env.update(self.session_env())
         self._start_xvfb()
         self.env["DISPLAY"] = self.display
         self._start_buses()
@@ -218,16 +225,35 @@ class Desk:
 
     # -- session bus, accessibility bus, mount namespace
 
+    def namespace_setup(self):
+        """Shell commands run as root in the lane's new mount namespace before its session starts.
+        There /media is a fresh tmpfs: GIO never lists tmpfs itself, and whatever is mounted
+        under the machine's own /media stays out of the lane's sight."""
+        return "mkdir -p /media && mount -t tmpfs -o size=1m,mode=0755 kelvane-media /media"
+
+    def as_user(self):
+        """The command prefix that runs a program of the session as the desk's user."""
+        return []
+
+    def session_folder(self):
+        """A folder the session's user may write to."""
+        return self.folder
+
+    def session_bus_options(self):
+        return []
+
+    def session_env(self):
+        """What the session's programs need in their environment besides the display and buses."""
+        return {}
+
     def _start_buses(self):
-        address_file = os.path.join(self.folder, "bus-address")
-        # Inside the new namespace /media is a fresh tmpfs: GIO never lists tmpfs itself, and
-        # whatever is mounted under the machine's own /media stays out of the lane's sight.
-        script = ('mkdir -p /media && mount -t tmpfs -o size=1m,mode=0755 kelvane-media /media && '
-                  'printf "%s\\n" "$DBUS_SESSION_BUS_ADDRESS" > "$0.new" && mv "$0.new" "$0" && '
+        address_file = os.path.join(self.session_folder(), "bus-address")
+        script = ('printf "%s\\n" "$DBUS_SESSION_BUS_ADDRESS" > "$0.new" && mv "$0.new" "$0" && '
                   f'exec {AT_SPI_BUS_LAUNCHER} --launch-immediately')
         self.holder = subprocess.Popen(
             ["unshare", "--mount", "--propagation", "private", "--",
-             "dbus-run-session", "--", "/bin/sh", "-c", script, address_file],
+             "/bin/sh", "-c", self.namespace_setup() + ' && exec "$@"', "sh"] + self.as_user() +
+            ["dbus-run-session"] + self.session_bus_options() + ["--", "/bin/sh", "-c", script, address_file],
             stdin=subprocess.DEVNULL, stdout=self._log, stderr=self._log, env=self.env, start_new_session=True)
         deadline = time.monotonic() + 20
         while not os.path.exists(address_file):
@@ -267,9 +293,10 @@ class Desk:
 
     def start_program(self, path, extra_env=None):
         """Starts kelvane inside the lane's namespace, as a desktop session would."""
-        env = dict(self.env, GDK_BACKEND="x11", GSETTINGS_BACKEND="memory", LANG="C.UTF-8", **(extra_env or {}))
+        env = dict(self.env, GDK_BACKEND="x11", GSETTINGS_BACKEND="memory", LANG="C.UTF-8",
+                   GIO_USE_VOLUME_MONITOR=self.VOLUME_MONITOR, **(extra_env or {}))
         self.program = subprocess.Popen(
-            ["nsenter", "--target", str(self.holder.pid), "--mount", "--", path],
+            ["nsenter", "--target", str(self.holder.pid), "--mount", "--"] + self.as_user() + [path],
             stdin=subprocess.DEVNULL, stdout=self._log, stderr=self._log, env=env, start_new_session=True)
         return self.program
 

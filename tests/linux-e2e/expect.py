@@ -61,10 +61,12 @@ STATES = {
 
 def drive_row(mount_point, label, seen_at):
     """The row of a mounted card; seen_at is a path to the card's root as this process sees it.
-    Free space is what an ordinary user may still write, as a file manager shows it."""
+    Free space is what an ordinary user may still write, as a file manager shows it. A card
+    without a label has no "(label)" part, as on Windows."""
     fs = os.statvfs(seen_at)
     total, free = fs.f_blocks * fs.f_frsize, fs.f_bavail * fs.f_frsize
-    return (f"{mount_point} ({label})  Size of disk = {format_byte_size(total)}, "
+    label_part = f"({label})" if label else ""
+    return (f"{mount_point} {label_part}  Size of disk = {format_byte_size(total)}, "
             f"Free space available = {format_byte_size(free)}")
 
 

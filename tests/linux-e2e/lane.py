@@ -137,8 +137,9 @@ def main():
     import scenarios  # noqa: E402
 
     steps = scenarios.lane_steps(args.lane, args.cards, args.only)
+    desk_kind = scenarios.DESKS.get(args.lane, desks.Desk)
     try:
-        with desks.Desk(args.run_folder, args.lane, args.cards) as desk:
+        with desk_kind(args.run_folder, args.lane, args.cards) as desk:
             os.environ["DISPLAY"] = desk.display
             os.environ["DBUS_SESSION_BUS_ADDRESS"] = desk.bus_address
             window.connect()

@@ -22,6 +22,7 @@ sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "harness"))
 
 import desk as desks  # noqa: E402
+import desktop  # noqa: E402
 import scenarios  # noqa: E402
 
 
@@ -180,8 +181,14 @@ def main():
     lanes = []
     print(f"kelvane: {args.program}; cards: {args.cards}; screenshots: {args.shots}", flush=True)
     interrupted = False
+    names = args.lanes.split(",")
+    if "desktop" in names and not desks.loop_devices_work():
+        # udisks sees block devices only; the other lanes fall back to FUSE cards.
+        print("SKIP  [desktop]: this machine has no loop devices, which the desktop's storage stack needs",
+              flush=True)
+        names.remove("desktop")
     try:
-        for name in args.lanes.split(","):
+        for name in names:
             lanes.append(LaneProcess(name, run_folder, args, report))
         while any(lane.running() for lane in lanes):
             if time.monotonic() - started > args.deadline:
@@ -199,6 +206,9 @@ def main():
                 report.line(f"  [{lane.name}] the lane ended with exit status {lane.process.returncode}; "
                             f"its last diagnostics:\n{lane.errors_tail()}")
         desks.stop_marked(run_folder, spare=(os.getpid(),))
+        # What a lane killed outright left of the desktop's storage stack (loop devices, the
+        # udev rule, daemons), written down in its folder.
+        desktop.clean_after(run_folder)
         shutil.rmtree(run_folder, ignore_errors=True)
 
     for lane in lanes:

@@ -1,9 +1,10 @@
 """The scenarios: what a user does with kelvane and what the user must see.
 
-Two lanes run side by side, each with its own program, desk and cards. "camera" takes the
+Three lanes run side by side, each with its own program, desk and cards. "camera" takes the
 program through a countdown that ends in the success message, "cards" through the kinds of
 cards and a countdown that ends in the timeout message. Between them they see both sides of
-the 45-second rule.
+the 45-second rule. "desktop" runs on a desktop's storage stack (udev, udisks2, gvfs) and
+switches the camera off as a camera does: its device vanishes before its mount goes.
 """
 
 import datetime
@@ -12,6 +13,7 @@ import shutil
 import stat
 import time
 
+import desktop
 import expect as x
 from checks import Failed, scenario
 
@@ -710,12 +712,151 @@ def clock_ahead_an_hour(lane, check):
     count_through_a_wall_step(lane, check, "+1h", "wall clock an hour ahead")
 
 
+# ---------------------------------------------------------------- lane "desktop"
+
+# A camera switched off: its device goes at once, and udisks unmounts the mount it leaves
+# behind (lazily) a little later.
+UNMOUNT_AFTER_VANISH = 1.5
+# How soon the program must take a card whose device went for gone.
+NOTICE_VANISH = 1.0
+
+
+def state_of(view):
+    """The workflow state whose look the window shows, or None."""
+    return next((state for state in x.STATES if not presentation_problems(view, state)), None)
+
+
+def timeline(seen):
+    """'Countdown until +0.9 s, then Disconnected': the states seen, each with its last time."""
+    spans = []
+    for moment, state, _ in seen:
+        if spans and spans[-1][0] == state:
+            spans[-1][1] = moment
+        else:
+            spans.append([state, moment])
+    return ", then ".join(f"{state or 'no known state'} until {moment:+.1f} s" for state, moment in spans)
+
+
+def signal_order(signals, card):
+    """The names of the signals about the card (its device, volume, drive or mount): udisks
+    reports every block device of the machine, and other programs may be making some."""
+    def about_card(facts):
+        facts = facts or {}
+        drive = facts.get("drive") or {}
+        return (facts.get("root") == card.mount_point or
+                card.device in (facts.get("unix_device"), facts.get("unix_mount_device"), drive.get("unix_device")))
+
+    names = [entry["signal"] for entry in signals if about_card(entry["object"])]
+    others = len(signals) - len(names)
+    return (", ".join(names) or "none") + (f" (and {others} about other devices)" if others else "")
+
+
+@scenario("Card mounted through udisks: GIO reports a removable drive, a volume and a mount; "
+          "the row shows its label, size and free space")
+def desktop_card_arrives(lane, check):
+    lane.start_program()
+    lane.wait_view(lambda v: v.row_texts == [x.HINT_ROW])
+    card = lane.desk.make_card("CARD", 64 * MiB)
+    since = lane.desk.monitor.mark()
+    lane.desk.insert(card)
+    expected = [x.drive_row(card.mount_point, card.label, card.root)]
+    view = lane.wait_view(lambda v: v.row_texts == expected)
+    check.equal("rows", view.row_texts, expected)
+    added = [s["object"] for s in lane.desk.monitor.signals(since)
+             if s["signal"] == "mount-added" and s["object"]["root"] == card.mount_point]
+    facts = added[-1] if added else {}
+    check.true("GIO's udisks2 monitor reports the card's mount with its volume and a removable drive",
+               facts.get("type") == "GProxyMount" and facts.get("has_volume") and facts.get("drive_removable"),
+               f"mount-added: {facts or 'none'}")
+    check.equal("selected rows", view.selected_rows, [])
+    view, problems = wait_state(lane, "SelectDrive")
+    check.extend("look (card listed)", problems)
+    lane.memory["card"] = card
+    lane.screenshot("1-card-listed")
+
+
+@scenario(f"Camera switched off (its device gone, the lazy unmount {UNMOUNT_AFTER_VANISH} s later): step 4 "
+          "bold, the box beside it, never back to the drive selection")
+def desktop_switched_off(lane, check):
+    card, target = lane.memory.get("card"), lane.memory.get("target")
+    check.require("a countdown from the scenario before", target)
+    monitor = lane.desk.monitor
+    seen = []  # (seconds after the device went, the state shown, the rows)
+    since = monitor.mark()
+    vanished = time.monotonic()
+    lane.desk.vanish(card)
+
+    def watch(until):
+        while time.monotonic() < until:
+            view = lane.window.view()
+            seen.append((time.monotonic() - vanished, state_of(view), view.row_texts))
+            time.sleep(0.1)
+
+    watch(vanished + UNMOUNT_AFTER_VANISH)
+    at_unmount = monitor.mark()
+    lane.desk.lazy_unmount(card)
+    watch(time.monotonic() + 1.5)
+    lane.figure(f"signals when the device went: {signal_order(monitor.signals(since, at_unmount), card)}; "
+                f"at the lazy unmount: {signal_order(monitor.signals(at_unmount), card)}")
+    lane.screenshot("6-switched-off")
+    check.true("the window shows step 4 (Disconnected) within 1 s of the device going, until the end",
+               all(state == "Disconnected" for moment, state, _ in seen if moment >= NOTICE_VANISH),
+               timeline(seen))
+    check.true("never the drive selection or the start",
+               not any(state in ("SelectDrive", "DriveSelected", "NoCamera") for _, state, _ in seen), timeline(seen))
+    still_listed = [moment for moment, _, rows in seen if any(r.startswith(card.mount_point + " ") for r in rows)]
+    check.true("the card is not listed once its device went",
+               not [moment for moment in still_listed if moment >= NOTICE_VANISH],
+               f"listed until {max(still_listed or [0]):+.1f} s (the unmount came at {UNMOUNT_AFTER_VANISH:+.1f} s)")
+    view, problems = wait_state(lane, "Disconnected", 0.5)
+    check.extend("look (disconnected)", problems)
+    check.equal("rows", view.row_texts, [])
+    check_counting(lane, check, target, "after the camera was switched off")
+
+
+@scenario("Card without a label: its row has no label part, as on Windows (GIO's made-up name, "
+          "such as \"67 MB Volume\", is no label)")
+def desktop_unlabelled(lane, check):
+    card = lane.desk.make_card("", 64 * MiB)
+    lane.desk.insert(card)
+    try:
+        expected = [x.drive_row(card.mount_point, "", card.root)]
+        view = lane.wait_view(lambda v: v.row_texts == expected)
+        check.equal("rows", view.row_texts, expected)
+        lane.screenshot("8-unlabelled")
+    finally:
+        lane.desk.eject(card)
+    view = lane.wait_view(lambda v: v.row_texts == [x.HINT_ROW])
+    check.equal("rows once the card left", view.row_texts, [x.HINT_ROW])
+
+
+@scenario("Card the desktop leaves unmounted: the program mounts it within 5 s and lists it")
+def desktop_unmounted(lane, check):
+    card = lane.desk.make_card("SD_C", 32 * MiB)
+    lane.desk.attach(card)
+    try:
+        where = lane.wait_until(card.find_mount, 5)
+        check.require("the card is mounted within 5 s of its arrival", where,
+                      "nobody mounted it; rows " + repr(lane.window.view().row_texts))
+        check.true("it is mounted under /media/", where.startswith("/media/"), where)
+        expected = [x.drive_row(where, card.label, card.root)]
+        view = lane.wait_view(lambda v: v.row_texts == expected, 3)
+        check.equal("rows", view.row_texts, expected)
+        lane.screenshot("9-mounted-by-the-program")
+    finally:
+        lane.desk.detach(card)
+
+
+DESKS = {"desktop": desktop.DesktopDesk}
+
 LANES = {
     "camera": [no_card, about, card_arrives, card_selected, write_next_minute, card_unmounted,
                success_message, escape_closes],
     "cards": [card_too_large, two_cards, arrival_while_selected, read_only_card, full_card, hostile_link,
               hostile_pipe, hostile_folder, enter_disabled, enter_writes, enter_during_countdown, timeout_message],
     "clock": [clock_start, clock_back_an_hour, clock_ahead_an_hour],
+    "desktop": [desktop_card_arrives, card_selected, write_next_minute, desktop_switched_off, success_message,
+                desktop_unlabelled, desktop_unmounted, escape_closes],
 }
 
 
