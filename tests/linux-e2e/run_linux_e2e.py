@@ -148,13 +148,19 @@ def parse_args():
         unknown = sorted(set(args.only.split(",")) - known)
         if unknown:
             parser.error(f"no scenario {', '.join(unknown)} (scenarios: {', '.join(sorted(known))})")
-        args.lanes = ",".join(lane for lane in args.lanes.split(",") if scenarios.lane_steps(lane, args.only))
+        args.lanes = ",".join(lane for lane in args.lanes.split(",")
+                              if scenarios.lane_steps(lane, args.cards, args.only))
         if not args.lanes:
             parser.error("none of these scenarios is in the lanes chosen")
     args.build_dir = os.path.abspath(args.build_dir)
     args.program = os.path.abspath(args.program) if args.program else find_program(args.build_dir)
     args.shots = os.path.abspath(args.shots or os.path.join(args.build_dir, "e2e-shots"))
     return args
+
+
+# On two cores, more lanes at once slow each program's answers to the accessibility reader
+# enough that GTK 4.8's accessibility code has been seen to crash the program under them.
+MOST_LANES_AT_ONCE = 2
 
 
 def on_signal(number, _frame):
@@ -188,9 +194,10 @@ def main():
               flush=True)
         names.remove("desktop")
     try:
-        for name in names:
-            lanes.append(LaneProcess(name, run_folder, args, report))
-        while any(lane.running() for lane in lanes):
+        waiting = list(names)
+        while waiting or any(lane.running() for lane in lanes):
+            while waiting and sum(lane.running() for lane in lanes) < MOST_LANES_AT_ONCE:
+                lanes.append(LaneProcess(waiting.pop(0), run_folder, args, report))
             if time.monotonic() - started > args.deadline:
                 report.result("suite", f"finish within {args.deadline:.0f} s", False,
                               time.monotonic() - started, "deadline reached; stopping")

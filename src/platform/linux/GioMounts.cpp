@@ -21,6 +21,10 @@ constexpr char kSize[] = "filesystem::size";
 constexpr char kFree[] = "filesystem::free";
 // Long enough for a desktop's own automounter to come first.
 constexpr unsigned kMountForUserAfterSeconds = 2;
+// A desktop's monitor tells of one change with a burst of signals, some of which show a card
+// half made (a mount without its volume while udisks mounts it): the mounts are read once the
+// burst is over.
+constexpr unsigned kBurstMs = 100;
 
 // A CD, DVD or Blu-ray drive: a SCSI CD-ROM device, which the system draws as an optical drive.
 bool IsOptical(const Glib::RefPtr<Gio::Drive>& drive) {
@@ -75,6 +79,7 @@ GioMounts::GioMounts() : m_monitor(Gio::VolumeMonitor::get()), m_cards(Read().fa
 }
 
 GioMounts::~GioMounts() {
+    m_pendingCheck.disconnect();
     for (sigc::connection& connection : m_connections) connection.disconnect();
 }
 
@@ -115,7 +120,13 @@ std::vector<MountFacts> GioMounts::Mounts() {
 }
 
 void GioMounts::OnMonitorChanged() {
-    if (m_cards.Changed(Read().facts)) m_changed.emit();
+    if (m_pendingCheck.connected()) return;
+    m_pendingCheck = Glib::signal_timeout().connect(
+        [this] {
+            if (m_cards.Changed(Read().facts)) m_changed.emit();
+            return false;
+        },
+        kBurstMs);
 }
 
 // Refused mounts (no rights outside a login session, a damaged card) leave the card unlisted,

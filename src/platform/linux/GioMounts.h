@@ -50,6 +50,7 @@ private:
     Glib::RefPtr<Gio::VolumeMonitor> m_monitor;
     std::map<std::wstring, std::wstring> m_labels;  // of the last reading, by mount point
     CardWatch m_cards;
+    sigc::connection m_pendingCheck;
     std::vector<sigc::connection> m_connections;
     Questions m_questions;
     sigc::signal<void()> m_changed;
