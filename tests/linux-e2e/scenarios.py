@@ -847,6 +847,22 @@ def desktop_unmounted(lane, check):
         lane.desk.detach(card)
 
 
+@scenario("Disc in a DVD drive: mounted for the user, never listed")
+def desktop_optical(lane, check):
+    # This kernel reads no iso9660 or udf: the disc is an ext2 image in a drive that udev
+    # describes as a DVD drive with a disc, which is what GIO judges by.
+    disc = lane.desk.make_card("HOLIDAY", 64 * MiB)
+    lane.desk.attach(disc, dress=desktop.DVD_DRIVE)
+    try:
+        where = lane.desk.udisks_mount(disc)
+        check.require("the disc is mounted", where, "udisks did not mount it")
+        time.sleep(1.5)
+        view = lane.window.view()
+        check.equal("rows with the disc mounted", view.row_texts, [x.HINT_ROW])
+    finally:
+        lane.desk.eject(disc)
+
+
 DESKS = {"desktop": desktop.DesktopDesk}
 
 LANES = {
@@ -856,7 +872,7 @@ LANES = {
               hostile_pipe, hostile_folder, enter_disabled, enter_writes, enter_during_countdown, timeout_message],
     "clock": [clock_start, clock_back_an_hour, clock_ahead_an_hour],
     "desktop": [desktop_card_arrives, card_selected, write_next_minute, desktop_switched_off, success_message,
-                desktop_unlabelled, desktop_unmounted, escape_closes],
+                desktop_unlabelled, desktop_unmounted, desktop_optical, escape_closes],
 }
 
 
