@@ -64,14 +64,11 @@ def _alive(pid):
     return True
 
 
-def stop_marked(folder, spare=()):
-    """Ends every process marked with this folder or a folder inside it, except those in spare."""
-    def ours():
-        return [pid for pid, mark in _marks()
-                if (mark == folder or mark.startswith(folder + "/")) and pid not in spare]
-
+def stop_processes(find, alive=None):
+    """Ends the processes that find() names: SIGTERM, then SIGKILL for those still there after 3 s."""
+    alive = alive or _alive
     for number in (signal.SIGTERM, signal.SIGKILL):
-        pids = ours()
+        pids = find()
         if not pids:
             return
         for pid in pids:
@@ -80,8 +77,14 @@ def stop_marked(folder, spare=()):
             except ProcessLookupError:
                 pass
         deadline = time.monotonic() + 3
-        while time.monotonic() < deadline and any(_alive(pid) for pid in pids):
+        while time.monotonic() < deadline and any(alive(pid) for pid in pids):
             time.sleep(0.05)
+
+
+def stop_marked(folder, spare=()):
+    """Ends every process marked with this folder or a folder inside it, except those in spare."""
+    stop_processes(lambda: [pid for pid, mark in _marks()
+                            if (mark == folder or mark.startswith(folder + "/")) and pid not in spare])
 
 
 def _read_int(path):

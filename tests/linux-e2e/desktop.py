@@ -31,7 +31,6 @@ import pwd
 import re
 import shlex
 import shutil
-import signal
 import subprocess
 import threading
 import time
@@ -104,18 +103,7 @@ def _state_of(pid):
 def stop_pids(pids):
     """Ends the processes: SIGTERM, then SIGKILL for those still there after 3 s."""
     pids = [pid for pid in pids if pid]
-    for number in (signal.SIGTERM, signal.SIGKILL):
-        living = [pid for pid in pids if _state_of(pid)]
-        if not living:
-            return
-        for pid in living:
-            try:
-                os.kill(pid, number)
-            except ProcessLookupError:
-                pass
-        deadline = time.monotonic() + 3
-        while time.monotonic() < deadline and any(_state_of(pid) for pid in living):
-            time.sleep(0.05)
+    desks.stop_processes(lambda: [pid for pid in pids if _state_of(pid)], alive=_state_of)
 
 
 def namespace_of(pid):

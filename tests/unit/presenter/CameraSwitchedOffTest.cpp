@@ -53,6 +53,23 @@ private:
     bool m_mountThere = true;
 };
 
+// The program on the desktop monitor, its countdown running for the camera's card.
+struct CountingOnCamera {
+    CountingOnCamera() {
+        presenter.Open(L"You have $ seconds to do this.");
+        view.selected = 0;
+        presenter.OnDriveListNotify();
+        presenter.OnBnClickedOk();
+    }
+
+    FakeSystem system;
+    DesktopMonitor monitor;
+    MountDrives drives{monitor};
+    FakeView view;
+    CKelvanePresenter presenter{view, WorkflowServices{system.clock, system.calendar, drives, system.files}};
+    CardWatch watch{monitor.Mounts()};
+};
+
 // Measured on udisks with gvfs: all within a millisecond, volume-changed (its drive gone),
 // mount-changed (no volume, no drive), drive-disconnected, volume-removed; mount-removed only
 // once the system unmounts the card. Every order of them must end the same way.
@@ -63,20 +80,11 @@ TEST(CameraSwitchedOff, InEveryOrderOfTheMonitorsSignalsTheCountGoesOnBesideStep
     int orders = 0;
     do {
         SCOPED_TRACE(::testing::Message() << "order " << order[0] << order[1] << order[2] << order[3] << order[4]);
-        FakeSystem system;
-        DesktopMonitor monitor;
-        MountDrives drives(monitor);
-        FakeView view;
-        CKelvanePresenter presenter(view, WorkflowServices{system.clock, system.calendar, drives, system.files});
-
-        presenter.Open(L"You have $ seconds to do this.");
-        view.selected = 0;
-        presenter.OnDriveListNotify();
-        presenter.OnBnClickedOk();
+        CountingOnCamera program;
+        auto& [system, monitor, drives, view, presenter, watch] = program;
         ASSERT_EQ(system.files.contents[kCamera + L"/TIMESET.TXT"], "2024-05-01 12:31:00");
         ASSERT_EQ(presenter.m_nState, WorkflowState::Countdown);
 
-        CardWatch watch(monitor.Mounts());
         for (const DesktopMonitor::Signal signal : order) {
             monitor.Apply(signal);
             if (watch.Changed(monitor.Mounts())) presenter.OnDeviceChange();
@@ -100,17 +108,8 @@ TEST(CameraSwitchedOff, InEveryOrderOfTheMonitorsSignalsTheCountGoesOnBesideStep
 // The first signal that unties the mount from its drive is the moment the camera went; the
 // signals after it change nothing the list shows.
 TEST(CameraSwitchedOff, TheFirstSignalThatUntiesTheMountIsTheOnlyChange) {
-    FakeSystem system;
-    DesktopMonitor monitor;
-    MountDrives drives(monitor);
-    FakeView view;
-    CKelvanePresenter presenter(view, WorkflowServices{system.clock, system.calendar, drives, system.files});
-    presenter.Open(L"You have $ seconds to do this.");
-    view.selected = 0;
-    presenter.OnDriveListNotify();
-    presenter.OnBnClickedOk();
-
-    CardWatch watch(monitor.Mounts());
+    CountingOnCamera program;
+    auto& [system, monitor, drives, view, presenter, watch] = program;
     monitor.Apply(DesktopMonitor::MountLosesVolume);
     ASSERT_TRUE(watch.Changed(monitor.Mounts()));
     presenter.OnDeviceChange();
