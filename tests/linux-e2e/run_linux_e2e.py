@@ -2,8 +2,8 @@
 scenario (PASS or FAIL, with its time), the figures, and finally "N passed, M failed".
 
 Each lane (see scenarios.py) runs in a process of its own with its own X server, session
-and accessibility buses and mount namespace; this runner starts them side by side, shows
-what they report, and on every way out (the end, a deadline, Ctrl-C, SIGTERM) stops what
+and accessibility buses and mount namespace; this runner starts them one after the other
+(MOST_LANES_AT_ONCE), shows what they report, and on every way out (the end, a deadline, Ctrl-C, SIGTERM) stops what
 they started. A run killed outright is cleaned up by the next one.
 """
 
@@ -158,9 +158,11 @@ def parse_args():
     return args
 
 
-# On two cores, more lanes at once slow each program's answers to the accessibility reader
-# enough that GTK 4.8's accessibility code has been seen to crash the program under them.
-MOST_LANES_AT_ONCE = 2
+# GTK 4.8's accessibility code can crash the program when the reader asks for a widget that is
+# being shown at that very moment (it answers with an object path it does not have yet; later
+# GTK answers a null reference). The busier the two cores, the wider that window: one lane at
+# a time keeps it narrowest.
+MOST_LANES_AT_ONCE = 1
 
 
 def on_signal(number, _frame):

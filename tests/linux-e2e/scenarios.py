@@ -1,10 +1,11 @@
 """The scenarios: what a user does with kelvane and what the user must see.
 
-Three lanes run side by side, each with its own program, desk and cards. "camera" takes the
-program through a countdown that ends in the success message, "cards" through the kinds of
-cards and a countdown that ends in the timeout message. Between them they see both sides of
-the 45-second rule. "desktop" runs on a desktop's storage stack (udev, udisks2, gvfs) and
-switches the camera off as a camera does: its device vanishes before its mount goes.
+Four lanes, each with its own program, desk and cards. "camera" takes the program through a
+countdown that ends in the success message, "cards" through the kinds of cards (hostile ones
+too) and a countdown that ends in the timeout message; between them they see both sides of
+the 45-second rule. "clock" steps the program's wall clock during its countdowns. "desktop"
+runs on a desktop's storage stack (udev, udisks2, gvfs) and switches the camera off as a
+camera does: its device vanishes before its mount goes.
 """
 
 import datetime
