@@ -21,7 +21,6 @@ AboutWindow::AboutWindow(Gtk::Window& parent)
       m_body(Gtk::Orientation::HORIZONTAL, kMargin),
       m_texts(Gtk::Orientation::VERTICAL, 10) {
     set_resizable(false);
-    set_hide_on_close(true);
 
     m_name.set_text(posix::ToUtf8(InsertVersionText(kAboutNameTemplate, FormatVersionText(kProgramVersion))));
     m_description.set_text(posix::ToUtf8(kAboutDescription));
@@ -55,7 +54,6 @@ AboutWindow::AboutWindow(Gtk::Window& parent)
     auto* ok = Gtk::make_managed<Gtk::Button>(posix::ToUtf8(kOkButton));
     add_action_widget(*ok, Gtk::ResponseType::OK);
     set_default_response(Gtk::ResponseType::OK);
-    signal_response().connect([this](int) { hide(); });
 }
 
 }  // namespace kelvane::gtk

@@ -9,6 +9,7 @@
 
 #include "shared/VersionText.h"
 #include "linux/AccessibleName.h"
+#include "linux/ClosedWindow.h"
 #include "shared/ProgramTexts.h"
 #include "linux/ProgramVersion.h"
 #include "linux/WindowTexts.h"
@@ -211,10 +212,7 @@ bool KelvaneWindow::OnEnter() {
 // GTK does not wait for the box: what the Windows program does after its message box returns
 // runs when this one is closed.
 void KelvaneWindow::ShowMessage(const std::wstring& text, std::function<void()> then) {
-    // A box still around is let go once the main loop is idle, never inside its own handler.
-    if (m_message) {
-        Glib::signal_idle().connect_once([old = std::shared_ptr<Gtk::MessageDialog>(std::move(m_message))] {});
-    }
+    LetGo(m_message);
     m_message = std::make_unique<Gtk::MessageDialog>(*this, Utf8(text), false, Gtk::MessageType::WARNING,
                                                      Gtk::ButtonsType::NONE, true);
     m_message->set_title(Utf8(kMessageTitle));
@@ -222,17 +220,18 @@ void KelvaneWindow::ShowMessage(const std::wstring& text, std::function<void()> 
     auto* ok = Gtk::make_managed<Gtk::Button>(Utf8(kOkButton));
     m_message->add_action_widget(*ok, Gtk::ResponseType::OK);
     m_message->set_default_response(Gtk::ResponseType::OK);
-    m_message->set_hide_on_close(true);
     m_message->signal_response().connect([this, then = std::move(then)](int) {
-        const std::function<void()> next = then;  // the box and this handler may go during it
-        m_message->hide();
+        const std::function<void()> next = then;  // the box and this handler go with it
+        LetGo(m_message);
         if (next) next();
     });
     m_message->show();
 }
 
 void KelvaneWindow::ShowAbout() {
+    LetGo(m_about);
     m_about = std::make_unique<AboutWindow>(*this);
+    m_about->signal_response().connect([this](int) { LetGo(m_about); });
     m_about->show();
 }
 

@@ -243,6 +243,7 @@ def check_message(check, dialog, text, what):
 def close_message(lane, check, dialog, what):
     dialog.press("OK")
     check.true(f"{what} closes with OK", lane.wait_until(lambda: not lane.window.dialogs(), 3))
+    check_answers_past_the_last_window(lane, check, f"after the {what}")
 
 
 def check_after_failed_write(lane, check, card):
@@ -256,6 +257,19 @@ def check_after_failed_write(lane, check, card):
     check.equal("box after the message", view.countdown and view.countdown.text, None)
     check.equal("selected row still the card's", view.selected_rows, [row_index(view, card)])
     return view
+
+
+def check_answers_past_the_last_window(lane, check, when):
+    """A screen reader that counted the windows just before one closed asks for one past the
+    last: the program answers and goes on (GTK 4.8 crashes if it still lists a closed window)."""
+    try:
+        answer = lane.window.ask_past_the_last_window()
+    except Exception as error:  # noqa: BLE001 (whatever the bus says is the finding)
+        answer = f"no answer: {error}"
+    time.sleep(0.3)  # a crash takes a moment to reach the process table
+    alive = lane.process.poll() is None
+    check.true(f"{when}: the program answers a question past its last window and goes on", alive,
+               f"{answer!r}; the program ended (exit status {lane.process.returncode})" if not alive else "")
 
 
 def check_restarted(lane, check, state):
@@ -317,6 +331,7 @@ def about(lane, check):
     check.require("the About window has an OK or Close button", closer, repr(sorted(found[0].buttons)))
     found[0].press(closer)
     check.true("the About window closes", lane.wait_until(lambda: not lane.window.dialogs(x.ABOUT_TITLE), 3))
+    check_answers_past_the_last_window(lane, check, "after About")
 
 
 @scenario("Card arrives: its row with mount point, label, size and free space")

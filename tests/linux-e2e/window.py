@@ -50,6 +50,15 @@ def extents(acc):
     return box.x, box.y, box.width, box.height
 
 
+def _a11y_bus_address():
+    """The accessibility bus of the lane's session, where the programs answer screen readers."""
+    from gi.repository import Gio
+    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    reply = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", None, None,
+                              Gio.DBusCallFlags.NONE, 5000, None)
+    return reply.unpack()[0]
+
+
 def children(acc):
     return [acc.getChildAtIndex(i) for i in range(acc.childCount)]
 
@@ -239,6 +248,32 @@ class KelvaneWindow:
 
     def toplevels(self):
         return [top for top in children(self.app()) if top is not None]
+
+    def ask_past_the_last_window(self):
+        """Asks the program, straight over the accessibility bus, for the top-level window just
+        past the last one it shows, as a screen reader does when a window closes between its
+        count and its question. Returns the answer; raises when the program gave none."""
+        from gi.repository import Gio, GLib
+        bus = Gio.DBusConnection.new_for_address_sync(
+            _a11y_bus_address(),
+            Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
+
+        def call(name, path, interface, method, arguments=None):
+            return bus.call_sync(name, path, interface, method, arguments, None, Gio.DBusCallFlags.NONE, 5000,
+                                 None).unpack()
+
+        try:
+            root = "/org/a11y/atspi/accessible/root"
+            names = [name for name, _ in call("org.a11y.atspi.Registry", root, "org.a11y.atspi.Accessible",
+                                              "GetChildren")[0]]
+            program = next(name for name in names
+                           if call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                   "GetConnectionUnixProcessID", GLib.Variant("(s)", (name,)))[0] == self.pid)
+            count = call(program, root, "org.freedesktop.DBus.Properties", "Get",
+                         GLib.Variant("(ss)", ("org.a11y.atspi.Accessible", "ChildCount")))[0]
+            return call(program, root, "org.a11y.atspi.Accessible", "GetChildAtIndex", GLib.Variant("(i)", (count,)))
+        finally:
+            bus.close_sync(None)
 
     def toplevel_names(self):
         try:
