@@ -158,10 +158,9 @@ def parse_args():
     return args
 
 
-# GTK 4.8's accessibility code can crash the program when the reader asks for a widget that is
-# being shown at that very moment (it answers with an object path it does not have yet; later
-# GTK answers a null reference). The busier the two cores, the wider that window: one lane at
-# a time keeps it narrowest.
+# One lane at a time: GTK 4.8's accessibility code has races of its own (a program that is
+# asked about itself before the accessibility registry has answered it, say), and a busy
+# machine widens them; the lanes' countdowns also follow the clock more closely on a quiet one.
 MOST_LANES_AT_ONCE = 1
 
 
