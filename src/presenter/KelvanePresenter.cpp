@@ -63,13 +63,13 @@ void CKelvanePresenter::EvaluateState() {
     }
     if (decision.stopTimer) StopTimer();
     m_nState = decision.next.state;
-    m_strDriveKey = decision.next.driveLetter;
+    m_strDriveKey = decision.next.driveKey;
     m_bCameraListed = decision.next.cameraListed ? 1 : 0;
 }
 
 void CKelvanePresenter::ApplyStatePresentation() {
     m_look = LookOf(m_nState);
-    if (!m_look.keepsDriveLetter) m_strDriveKey.clear();
+    if (!m_look.keepsDriveKey) m_strDriveKey.clear();
     m_view.ShowLook(m_look);
 }
 

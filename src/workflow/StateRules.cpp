@@ -4,8 +4,8 @@
 
 namespace kelvane {
 
-bool IsDriveListed(const DriveListSnapshot& list, const std::wstring& driveLetter) {
-    return std::find(list.drives.begin(), list.drives.end(), driveLetter) != list.drives.end();
+bool IsDriveListed(const DriveListSnapshot& list, const std::wstring& driveKey) {
+    return std::find(list.drives.begin(), list.drives.end(), driveKey) != list.drives.end();
 }
 
 StateDecision DecideState(const WorkflowContext& now, const DriveListSnapshot& list) {
@@ -15,21 +15,21 @@ StateDecision DecideState(const WorkflowContext& now, const DriveListSnapshot& l
 
     // The remembered drive left the list during the countdown: the user switched the camera
     // off. The timer keeps running and no hint row is added.
-    if (now.state == WorkflowState::Countdown && (rows == 0 || !IsDriveListed(list, now.driveLetter))) {
+    if (now.state == WorkflowState::Countdown && (rows == 0 || !IsDriveListed(list, now.driveKey))) {
         next.state = WorkflowState::Disconnected;
-        next.driveLetter.clear();
+        next.driveKey.clear();
         return decision;
     }
     if (rows == 0) {
         next.cameraListed = false;
         decision.addHintRow = true;
         next.state = WorkflowState::NoCamera;
-        next.driveLetter.clear();
+        next.driveKey.clear();
         return decision;
     }
     if (rows == 1 && !now.cameraListed) {  // the hint row alone
         next.state = WorkflowState::NoCamera;
-        next.driveLetter.clear();
+        next.driveKey.clear();
         return decision;
     }
     // Any other event during a countdown ends it.
@@ -38,7 +38,7 @@ StateDecision DecideState(const WorkflowContext& now, const DriveListSnapshot& l
             decision.stopTimer = true;
             next.timerRunning = false;
         }
-        if (IsDriveListed(list, now.driveLetter)) next.state = WorkflowState::SelectDrive;
+        if (IsDriveListed(list, now.driveKey)) next.state = WorkflowState::SelectDrive;
         return decision;
     }
     if (list.selectedCount != 1) {
@@ -54,7 +54,7 @@ StateDecision DecideState(const WorkflowContext& now, const DriveListSnapshot& l
         return decision;
     }
     next.state = WorkflowState::DriveSelected;
-    next.driveLetter = list.drives[static_cast<std::size_t>(list.firstSelected)];
+    next.driveKey = list.drives[static_cast<std::size_t>(list.firstSelected)];
     return decision;
 }
 

@@ -20,7 +20,7 @@ struct DriveListSnapshot {
 // The working state the rules read and decide.
 struct WorkflowContext {
     WorkflowState state = WorkflowState::Reset;
-    std::wstring driveLetter;  // the remembered drive
+    std::wstring driveKey;  // the remembered drive
     bool cameraListed = false;  // the list holds rows of the last drive scan
     bool timerRunning = false;
 };
@@ -32,7 +32,7 @@ struct StateDecision {
 };
 
 // Whether a row of the list names the remembered drive, compared exactly.
-bool IsDriveListed(const DriveListSnapshot& list, const std::wstring& driveLetter);
+bool IsDriveListed(const DriveListSnapshot& list, const std::wstring& driveKey);
 
 // The state after an event, from the list as it now stands. The rules are tried in order and
 // the first that applies decides.

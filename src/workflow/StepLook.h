@@ -12,10 +12,10 @@ enum class BoxPlace {
 };
 
 // How a state looks: the bold controls, the enabled buttons, the place of the countdown box,
-// and whether the remembered drive letter survives it.
+// and whether the remembered drive survives it.
 struct StepLook {
     BoxPlace box = BoxPlace::Hidden;
-    bool keepsDriveLetter = false;
+    bool keepsDriveKey = false;
     bool writeEnabled = false;
     bool restartEnabled = false;
     bool listBold = false;

@@ -33,7 +33,7 @@ void CheckDecision(const WorkflowContext& now, const DriveListSnapshot& list, co
     FUZZ_CHECK(next.state >= WorkflowState::Reset && next.state <= WorkflowState::Disconnected);
 
     // The remembered drive is the one before, none, or a drive of the list.
-    FUZZ_CHECK(next.driveLetter.empty() || next.driveLetter == now.driveLetter || Listed(list, next.driveLetter));
+    FUZZ_CHECK(next.driveKey.empty() || next.driveKey == now.driveKey || Listed(list, next.driveKey));
 
     // The timer stops only when it runs, and only a countdown's timer.
     FUZZ_CHECK(!decision.stopTimer || (now.timerRunning && now.state > WorkflowState::DriveSelected));
@@ -44,8 +44,8 @@ void CheckDecision(const WorkflowContext& now, const DriveListSnapshot& list, co
     if (next.state == WorkflowState::Disconnected) FUZZ_CHECK(now.state >= WorkflowState::Countdown);
 
     // The camera's drive gone during the countdown: disconnected, with nothing else changed.
-    if (now.state == WorkflowState::Countdown && !Listed(list, now.driveLetter)) {
-        FUZZ_CHECK(next.state == WorkflowState::Disconnected && next.driveLetter.empty());
+    if (now.state == WorkflowState::Countdown && !Listed(list, now.driveKey)) {
+        FUZZ_CHECK(next.state == WorkflowState::Disconnected && next.driveKey.empty());
         FUZZ_CHECK(next.cameraListed == now.cameraListed && !decision.addHintRow && !decision.stopTimer);
         return;
     }
@@ -55,14 +55,14 @@ void CheckDecision(const WorkflowContext& now, const DriveListSnapshot& list, co
     // Only a scan lists the camera's rows.
     FUZZ_CHECK(!next.cameraListed || (now.cameraListed && rows > 0));
     if (rows == 0 || (rows == 1 && !now.cameraListed)) {
-        FUZZ_CHECK(next.state == WorkflowState::NoCamera && next.driveLetter.empty());
+        FUZZ_CHECK(next.state == WorkflowState::NoCamera && next.driveKey.empty());
     }
 
     // A drive is selected only by a single selection of a row that names one.
     if (next.state == WorkflowState::DriveSelected) {
         FUZZ_CHECK(list.selectedCount == 1 && list.firstSelected >= 0);
         const auto first = static_cast<std::size_t>(list.firstSelected);
-        FUZZ_CHECK(first < rows && !list.drives[first].empty() && next.driveLetter == list.drives[first]);
+        FUZZ_CHECK(first < rows && !list.drives[first].empty() && next.driveKey == list.drives[first]);
     }
 }
 
@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto flags = Take<std::uint8_t>(input);
         WorkflowContext now;
         now.state = static_cast<WorkflowState>(Take<std::uint8_t>(input) % 6 - 1);
-        now.driveLetter = TakeDrive(input);
+        now.driveKey = TakeDrive(input);
         now.cameraListed = (flags & 2) != 0;
         now.timerRunning = (flags & 4) != 0;
         if (event > 0 && (flags & 1)) now = last;

@@ -27,7 +27,7 @@ TEST_P(StateRules, DecideTheNextStateFromTheList) {
     const Situation& s = GetParam();
     const StateDecision decision = DecideState(s.now, s.list);
     EXPECT_EQ(decision.next.state, s.next.state);
-    EXPECT_EQ(decision.next.driveLetter, s.next.driveLetter);
+    EXPECT_EQ(decision.next.driveKey, s.next.driveKey);
     EXPECT_EQ(decision.next.cameraListed, s.next.cameraListed);
     EXPECT_EQ(decision.next.timerRunning, s.next.timerRunning);
     EXPECT_EQ(decision.addHintRow, s.addHintRow);
