@@ -18,7 +18,7 @@ ensure_packages cmake make g++ libgtest-dev python3 pkg-config libgtkmm-4.0-dev 
     e2fsprogs dosfstools fusefat desktop-file-utils appstream dpkg-dev libfaketime || exit 1
 # The desktop's storage stack for the Linux end-to-end lane "desktop"; its recommendations would
 # bring file-system tools and services that the lane does not use.
-ensure_packages --no-install-recommends udev udisks2 gvfs gvfs-daemons || exit 1
+ensure_packages --no-install-recommends udev udisks2 polkitd gvfs gvfs-daemons || exit 1
 # A test of sizes under a locale whose decimal point is a comma.
 ensure_locale de_DE.UTF-8 || exit 1
 
