@@ -21,13 +21,10 @@ public:
     // Timers
     // A timer started again replaces the running one, as the system does.
     std::uint32_t SetTimer(std::uint32_t id, std::uint32_t periodMs) override {
-        ++timerStarts;
-        if (refuseTimer) return 0;
         running[id] = periodMs;
         return id;
     }
     void KillTimer(std::uint32_t id) override {
-        ++timerStops;
         running.erase(id);
     }
     bool TimerRunning(std::uint32_t id) const { return running.count(id) != 0; }
@@ -85,9 +82,6 @@ public:
     Rect origin;
     std::map<int, std::unique_ptr<FakeControl>> controls;
     std::map<std::uint32_t, std::uint32_t> running;
-    int timerStarts = 0;
-    int timerStops = 0;
-    bool refuseTimer = false;
     int defaultProcessing = 0;
     bool hasSystemMenu = true;
     std::vector<MenuEntry> systemMenu;
