@@ -383,8 +383,9 @@ def card_unmounted(lane, check):
     card, target = lane.memory.get("card"), lane.memory.get("target")
     check.require("a countdown from the scenario before", target)
     lane.desk.eject(card)
-    view, problems = wait_state(lane, "Disconnected")
-    check.extend("look (disconnected)", problems)
+    # The accessibility tree may report the rows a moment after the look: wait for both.
+    view = lane.wait_view(lambda v: v.row_texts == [] and not presentation_problems(v, "Disconnected"))
+    check.extend("look (disconnected)", presentation_problems(view, "Disconnected"))
     check.equal("rows", view.row_texts, [])
     lane.screenshot("6-disconnected")
     check_counting(lane, check, target, "after the card left")
