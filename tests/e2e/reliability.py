@@ -215,9 +215,9 @@ def storm(lane):
     with lane.scenario("Storm after the camera was disconnected: the count goes on beside step 4, "
                        "no hint row") as check:
         select_row(lane, check, 0)
-        # The count must outlast the storm, which takes up to about 35 s: from second 45 on it
-        # runs 60 to 74 s.
-        wait_for_second(45, 59)
+        # The count must outlast the storm: about 20 to 35 s, near a minute on a busy machine.
+        # Written between second 45 and 50, it runs 69 to 74 s.
+        wait_for_second(45, 50)
         info = click_write(lane)
         check.require("countdown running", info["value"] is not None, info["box"] and repr(info["box"]["text"]))
         lane.driver.remove("E")
