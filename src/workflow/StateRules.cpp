@@ -20,6 +20,10 @@ StateDecision DecideState(const WorkflowContext& now, const DriveListSnapshot& l
         next.driveKey.clear();
         return decision;
     }
+    // The camera is off, and nothing the list does changes that: the count goes on beside step 4
+    // until its end or Restart. A drive that comes is only listed, and no hint row hides the
+    // box while the user waits for the 0.
+    if (now.state == WorkflowState::Disconnected) return decision;
     if (rows == 0) {
         next.cameraListed = false;
         decision.addHintRow = true;

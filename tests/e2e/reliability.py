@@ -212,18 +212,28 @@ def storm(lane):
         timer_stopped(check)
         empty_box(check)
 
-    with lane.scenario("Storm after the camera was disconnected: the countdown stops, hint row") as check:
+    with lane.scenario("Storm after the camera was disconnected: the count goes on beside step 4, "
+                       "no hint row") as check:
         select_row(lane, check, 0)
+        # The count must outlast the storm: about 20 to 35 s, near a minute on a busy machine.
+        # Written between second 45 and 50, it runs 69 to 74 s.
+        wait_for_second(45, 50)
         info = click_write(lane)
         check.require("countdown running", info["value"] is not None, info["box"] and repr(info["box"]["text"]))
         lane.driver.remove("E")
         lane.driver.removal("E")
         check.require("disconnected", not lane.wait_presentation("Disconnected"))
-        run_storm(check, "disconnected", [x.HINT_ROW], "NoCamera")
-        timer_stopped(check)
+        run_storm(check, "disconnected", [], "Disconnected")
+        shown = lane.driver.text(x.BOX)
+        check.true("the box goes on counting after the storm", shown.isdigit() and lane.wait_until(
+            lambda: lane.driver.text(x.BOX) not in ("", shown), 2.5), repr(shown))
+        check.equal("message boxes", [b["text"] for b in lane.driver.boxes()], [])
+        lane.driver.click(x.RESTART)
+        check.true("Restart ends the count without a message", lane.no_box_for(1.5),
+                   repr([b["text"] for b in lane.driver.boxes()]))
+        check.equal("countdown box after Restart", lane.driver.text(x.BOX), "")
         lane.driver.define("E", camera.path)
         lane.driver.arrival("E")
-        empty_box(check)
 
     box = info = None
     lane.env.write_protect(camera)

@@ -488,33 +488,8 @@ def cards(lane):
         lane.driver.remove("K")
         lane.driver.removal("K")
 
-    with lane.scenario("Disconnected, another drive arrives: countdown stops beside step 4, no message") as check:
-        countdown(check)
-        lane.driver.remove("E")
-        lane.driver.removal("E")
-        check.extend("presentation (Disconnected)", lane.wait_presentation("Disconnected"))
-        lane.driver.define("K", other.path)
-        lane.driver.arrival("K")
-        rows = [x.drive_row("K", "OTHER", other.path)]
-        check.equal("rows", lane.wait_rows(rows), rows)
-        check.extend("presentation after the arrival (Disconnected)", lane.wait_presentation("Disconnected"))
-        number = box_frozen(check, "after the arrival")
-        check.true("the box keeps its last number", number.isdigit(), repr(number))
-        check.true("no message box", lane.no_box_for(1.0))
-        lane.driver.click(x.RESTART)
-        check.true("no message box after Restart", lane.no_box_for(1.0))
-        check.extend("after Restart (SelectDrive)", lane.wait_presentation("SelectDrive"))
-        controls = lane.driver.controls(x.BOX, x.SECONDS)
-        check.equal("countdown box after Restart", (controls[x.BOX]["visible"], controls[x.BOX]["text"]),
-                    (False, ""))
-        check.equal("seconds label after Restart", controls[x.SECONDS]["text"], x.seconds_label(60))
-        lane.driver.remove("K")
-        lane.driver.removal("K")
-        lane.driver.define("E", camera.path)
-        lane.driver.arrival("E")
-
-    with lane.scenario("Disconnected, click in the empty list: hint row, countdown goes on to the "
-                       "timeout message") as check:
+    with lane.scenario("Disconnected, a click in the empty list and another drive arriving: the box counts "
+                       "on beside step 4 to 0, then the success message before the rescan's list") as check:
         info = countdown(check)
         target = check_file(check, camera, info["before"], info["after"])
         lane.driver.remove("E")
@@ -523,13 +498,49 @@ def cards(lane):
         check.equal("rows after the removal", lane.driver.rows(), [])
         rect = lane.driver.control(x.LIST)["rect"]
         lane.driver.must(f"click_at {(rect[0] + rect[2]) // 2} {(rect[1] + rect[3]) // 2}")
-        check.equal("rows after the click", lane.wait_rows([x.HINT_ROW]), [x.HINT_ROW])
-        check.extend("presentation after the click (NoCamera)", lane.wait_presentation("NoCamera"))
-        check_counting(lane, check, target.timestamp(), "hidden box")
-        box = wait_zero_and_message(lane, check, info, target, "disconnected, then list clicked")
-        check_message(lane, check, box, x.TIMEOUT_MESSAGE, "timeout message")
-        check_restarted_behind(lane, check, [x.HINT_ROW], "NoCamera")
-        close_message(lane, check, box, "timeout message")
+        time.sleep(0.7)
+        check.equal("rows after the click (no hint row)", lane.driver.rows(), [])
+        check.extend("presentation after the click (Disconnected)", lane.presentation_problems("Disconnected"))
+        lane.driver.define("K", other.path)
+        lane.driver.arrival("K")
+        rows = [x.drive_row("K", "OTHER", other.path)]
+        check.equal("rows after the arrival", lane.wait_rows(rows), rows)
+        check.extend("presentation after the arrival (Disconnected)", lane.presentation_problems("Disconnected"))
+        check_counting(lane, check, target.timestamp(), "beside step 4")
+        lane.screenshot("disconnected-list-changed")
+        box = wait_zero_and_message(lane, check, info, target, "disconnected, then list clicked and a drive in")
+        check_message(lane, check, box, x.SUCCESS_MESSAGE, "success message")
+        check_restarted_behind(lane, check, rows, "SelectDrive")
+        close_message(lane, check, box, "success message")
+        lane.driver.remove("K")
+        lane.driver.removal("K")
+        lane.driver.define("E", camera.path)
+        lane.driver.arrival("E")
+
+    with lane.scenario("Disconnected, another drive arrives, then Restart: the count ends, no message") as check:
+        countdown(check)
+        lane.driver.remove("E")
+        lane.driver.removal("E")
+        check.extend("presentation (Disconnected)", lane.wait_presentation("Disconnected"))
+        lane.driver.define("K", other.path)
+        lane.driver.arrival("K")
+        rows = [x.drive_row("K", "OTHER", other.path)]
+        check.equal("rows after the arrival", lane.wait_rows(rows), rows)
+        check.extend("presentation after the arrival (Disconnected)", lane.presentation_problems("Disconnected"))
+        number = lane.driver.text(x.BOX)
+        check.true("the box goes on counting after the arrival", number.isdigit() and lane.wait_until(
+            lambda: lane.driver.text(x.BOX) not in ("", number), 2.5), repr(number))
+        lane.driver.click(x.RESTART)
+        check.true("no message box after Restart", lane.no_box_for(1.0))
+        check.extend("after Restart (SelectDrive)", lane.wait_presentation("SelectDrive"))
+        controls = lane.driver.controls(x.BOX, x.SECONDS)
+        check.equal("countdown box after Restart", (controls[x.BOX]["visible"], controls[x.BOX]["text"]),
+                    (False, ""))
+        check.equal("seconds label after Restart", controls[x.SECONDS]["text"], x.seconds_label(60))
+        time.sleep(1.2)
+        check.equal("countdown box stays empty (timer stopped)", lane.driver.text(x.BOX), "")
+        lane.driver.remove("K")
+        lane.driver.removal("K")
         lane.driver.define("E", camera.path)
         lane.driver.arrival("E")
 

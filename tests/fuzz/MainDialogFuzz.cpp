@@ -177,6 +177,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             selectedPath = TimeSetPathOnLetter(DriveLetterOfRow(s.list->GetItemText(*s.list->selected, 0)));
         }
         Event event = Event::Other;
+        bool listOrDevice = false;  // a broadcast or a click in the list
+        const WorkflowState stateBefore = s.dialog.Presenter().m_nState;
+        const bool timerBefore = s.dialog.Presenter().m_nTimerId != 0;
+        const std::wstring numberBefore = s.countdown->text;
 
         switch (Take<std::uint8_t>(input) % 10) {
             case 0: {
@@ -192,6 +196,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
             case 2:
                 Broadcast(s, Take<std::uint8_t>(input));
+                listOrDevice = true;
                 break;
             case 3: {
                 const auto row = Take<std::uint8_t>(input);
@@ -200,6 +205,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::intptr_t result = -1;
                 s.dialog.OnDriveListNotify(&result);
                 FUZZ_CHECK(result == 0);
+                listOrDevice = true;
                 break;
             }
             case 4:
@@ -252,6 +258,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
 
         CheckConsistent(s);
+        // Once the camera is off, the list and the devices change nothing of the count.
+        if (listOrDevice && stateBefore == WorkflowState::Disconnected) {
+            FUZZ_CHECK(s.dialog.Presenter().m_nState == WorkflowState::Disconnected);
+            FUZZ_CHECK((s.dialog.Presenter().m_nTimerId != 0) == timerBefore);
+            FUZZ_CHECK(s.countdown->text == numberBefore && s.countdown->visible);
+        }
         CheckMessages(s.system.messages.shown, messagesBefore, event);
         if (event == Event::WriteClick && s.system.messages.shown.size() > messagesBefore) {
             FUZZ_CHECK(s.dialog.Presenter().m_nTimerId == 0);

@@ -50,7 +50,15 @@ void CheckDecision(const WorkflowContext& now, const DriveListSnapshot& list, co
         return;
     }
 
-    // The hint row goes only into an empty list, and always does.
+    // Once the camera is off the list decides nothing: the count goes on as it was.
+    if (now.state == WorkflowState::Disconnected) {
+        FUZZ_CHECK(next.state == now.state && next.driveKey == now.driveKey);
+        FUZZ_CHECK(next.cameraListed == now.cameraListed && next.timerRunning == now.timerRunning);
+        FUZZ_CHECK(!decision.addHintRow && !decision.stopTimer);
+        return;
+    }
+
+    // Otherwise the hint row goes only into an empty list, and always does.
     FUZZ_CHECK(decision.addHintRow == (rows == 0));
     // Only a scan lists the camera's rows.
     FUZZ_CHECK(!next.cameraListed || (now.cameraListed && rows > 0));

@@ -21,6 +21,10 @@ What runs where:
 
 Everything started is written down (pids, loop devices, the udev rule) in storage.json in
 the lane's folder and undone on every way out, or by the next run after a run was killed.
+
+What the ordinary user runs (the program, the listener) is copied into a folder of the lane's
+own first: the checkout and the build tree may sit where only root can enter (under /root, or
+in a folder made by mktemp -d).
 """
 
 import fcntl
@@ -305,6 +309,7 @@ class DesktopDesk(desks.Desk):
                 super().close()
             finally:
                 undo(self.state, log=desks.log)
+                shutil.rmtree(self.staged_folder(), ignore_errors=True)
         self.state = {"pids": {}, "loops": [], "rule": None, "udevd": None, "namespace": None}
         self._save()
 
@@ -324,12 +329,24 @@ class DesktopDesk(desks.Desk):
     def as_user(self):
         return ["setpriv", f"--reuid={self.uid}", f"--regid={self.gid}", "--clear-groups"]
 
+    def staged_folder(self):
+        return os.path.join(self.folder, "staged")
+
+    def stage(self, path):
+        """A copy of the file in the lane's staged folder, which the user may read and run."""
+        copy = os.path.join(self.staged_folder(), os.path.basename(path))
+        shutil.copyfile(path, copy)
+        os.chmod(copy, 0o755)
+        return copy
+
     def namespace_setup(self):
         """Besides a /media of its own: /run/dbus and /run/udisks2 of its own for the lane's
         system bus and udisks, the user (if made up), and the polkit rule for the user."""
         # The user passes through the run's folders to its own (the others stay unreadable).
         for folder in (os.path.dirname(self.folder), self.folder):
             os.chmod(folder, 0o711)
+        os.makedirs(self.staged_folder(), exist_ok=True)
+        os.chmod(self.staged_folder(), 0o755)
         for name in ("", "home", "run"):
             folder = os.path.join(self.session_folder(), name)
             os.makedirs(folder, exist_ok=True)
@@ -427,6 +444,9 @@ class DesktopDesk(desks.Desk):
         return int(found.group(1)) if result.returncode == 0 and found else None
 
     # -- the program
+
+    def start_program(self, path, extra_env=None):
+        return super().start_program(self.stage(path), extra_env)
 
     # -- cards
 
@@ -540,7 +560,7 @@ class MonitorLog:
         env = dict(desk.env, GIO_USE_VOLUME_MONITOR=desk.VOLUME_MONITOR)
         self.process = subprocess.Popen(
             ["nsenter", "--target", str(desk.holder.pid), "--mount", "--"] + desk.as_user() +
-            ["/usr/bin/python3", LISTENER, "--listen"],
+            ["/usr/bin/python3", desk.stage(LISTENER), "--listen"],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=desk._log, env=env, text=True,
             start_new_session=True)
         self.entries = []

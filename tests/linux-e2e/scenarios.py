@@ -363,7 +363,8 @@ def write_next_minute(lane, check):
     check.require("a card from the scenario before", card)
     view = lane.window.view()
     check.require("the card is selected", view.buttons.get(x.WRITE), "Write is disabled")
-    wait_for_second(1, 40)
+    # The countdown must outlast the scenarios after it that change the list: at least 34 s.
+    wait_for_second(1, 25)
     info = write(lane, check, lambda: lane.window.click(x.WRITE))
     check.require("no message", info["dialog"] is None, info["dialog"] and info["dialog"].texts)
     target = check_file(check, card, info)
@@ -382,23 +383,59 @@ def card_unmounted(lane, check):
     card, target = lane.memory.get("card"), lane.memory.get("target")
     check.require("a countdown from the scenario before", target)
     lane.desk.eject(card)
-    view, problems = wait_state(lane, "Disconnected")
-    check.extend("look (disconnected)", problems)
+    # The accessibility tree may report the rows a moment after the look: wait for both.
+    view = lane.wait_view(lambda v: v.row_texts == [] and not presentation_problems(v, "Disconnected"))
+    check.extend("look (disconnected)", presentation_problems(view, "Disconnected"))
     check.equal("rows", view.row_texts, [])
     lane.screenshot("6-disconnected")
     check_counting(lane, check, target, "after the card left")
 
 
-@scenario("Countdown reaches 0 with the card gone: the success message")
+@scenario("The camera off, a click in the empty list and another card mounted: no hint row, the box goes "
+          "on beside step 4")
+def list_changes_while_off(lane, check):
+    target = lane.memory.get("target")
+    check.require("a countdown from the scenarios before", target)
+    view = lane.window.view()
+    check.require("the list is empty", view.row_texts == [], repr(view.row_texts))
+    lane.window.click_list_space()
+    time.sleep(0.7)
+    view, problems = wait_state(lane, "Disconnected", 0.5)
+    check.extend("look after the click (disconnected)", problems)
+    check.equal("rows after the click (no hint row)", view.row_texts, [])
+    other = lane.desk.make_card("OTHER", 32 * MiB)
+    lane.desk.insert(other)
+    lane.memory["other"] = other
+    expected = [x.drive_row(other.mount_point, other.label, other.root)]
+    view = lane.wait_view(lambda v: v.row_texts == expected)
+    check.equal("rows once the other card came", view.row_texts, expected)
+    view, problems = wait_state(lane, "Disconnected", 0.5)
+    check.extend("look with the other card listed (disconnected)", problems)
+    lane.screenshot("6-list-changed-while-off")
+    check_counting(lane, check, target, "with the other card listed")
+
+
+@scenario("Countdown reaches 0 with the card gone: the success message, before the list as the rescan "
+          "finds it")
 def success_message(lane, check):
     target = lane.memory.get("target")
     check.require("a countdown from the scenarios before", target)
     dialog = wait_zero_and_message(lane, check, target, "card gone")
     check_message(check, dialog, x.SUCCESS_MESSAGE, "success message")
     lane.screenshot("7-success-message")
-    view = check_restarted(lane, check, "NoCamera")
-    check.equal("rows after the countdown", view.row_texts, [x.HINT_ROW])
+    other = lane.memory.pop("other", None)
+    if other is None:
+        view = check_restarted(lane, check, "NoCamera")
+        check.equal("rows after the countdown", view.row_texts, [x.HINT_ROW])
+    else:
+        view = check_restarted(lane, check, "SelectDrive")
+        check.equal("rows after the countdown", view.row_texts,
+                    [x.drive_row(other.mount_point, other.label, other.root)])
     close_message(lane, check, dialog, "success message")
+    if other is not None:
+        lane.desk.eject(other)
+        view = lane.wait_view(lambda v: v.row_texts == [x.HINT_ROW])
+        check.equal("rows once the other card left", view.row_texts, [x.HINT_ROW])
 
 
 @scenario("Escape closes the window")
@@ -883,12 +920,12 @@ DESKS = {"desktop": desktop.DesktopDesk}
 
 LANES = {
     "camera": [no_card, about, card_arrives, card_selected, write_next_minute, card_unmounted,
-               success_message, escape_closes],
+               list_changes_while_off, success_message, escape_closes],
     "cards": [card_too_large, two_cards, arrival_while_selected, read_only_card, full_card, hostile_link,
               hostile_pipe, hostile_folder, enter_disabled, enter_writes, enter_during_countdown, timeout_message],
     "clock": [clock_start, clock_back_an_hour, clock_ahead_an_hour],
-    "desktop": [desktop_card_arrives, card_selected, write_next_minute, desktop_switched_off, success_message,
-                desktop_unlabelled, desktop_unmounted, desktop_optical, escape_closes],
+    "desktop": [desktop_card_arrives, card_selected, write_next_minute, desktop_switched_off,
+                list_changes_while_off, success_message, desktop_unlabelled, desktop_unmounted, desktop_optical, escape_closes],
 }
 
 

@@ -353,6 +353,19 @@ class KelvaneWindow:
         x, y, width, height = extents(rows[index])
         self._click_at(x + min(width // 2, 40), y + height // 2)
 
+    def click_list_space(self):
+        """Clicks the drive list below its last row (in its middle when it has none)."""
+        frame = self.frame()
+        lists = [acc for acc in descendants(frame) if role(acc) in ("list", "list box")]
+        if len(lists) != 1:
+            raise WindowError(f"{len(lists)} lists in the window")
+        x, y, width, height = extents(lists[0])
+        rows = [c for c in children(lists[0]) if c is not None and role(c) == "list item"]
+        below = max((extents(row)[1] + extents(row)[3] for row in rows), default=y)
+        if below >= y + height - 4:
+            raise WindowError("the list has no room below its rows")
+        self._click_at(x + width // 2, (below + y + height) // 2 if rows else y + height // 2)
+
     def _click_at(self, x, y):
         left, top = self._content_origin()
         xdotool("mousemove", "--sync", str(left + x), str(top + y), "click", "1")

@@ -73,32 +73,144 @@ TEST_F(Countdown, CameraRemovedKeepsTheBoxCountingWithTheLabelFrozenThenSucceeds
     EXPECT_EQ(presenter.m_nState, WorkflowState::NoCamera);
 }
 
-TEST_F(Countdown, EmptyListClickWhenDisconnectedGoesOnOutOfSightAndEndsInTimeout) {
+// What the list may do once the camera is off; none of it concerns the camera any more.
+struct ListEvent {
+    enum Kind { ClickEmptySpace, ClickRowOf, Arrives, Leaves } kind;
+    wchar_t letter = 0;
+};
+
+struct CameraOffCase {
+    const char* name;
+    bool otherCardAtStart;  // card G is listed beside the camera's card E
+    std::vector<ListEvent> events;
+
+    friend void PrintTo(const CameraOffCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CameraOff : public Countdown, public ::testing::WithParamInterface<CameraOffCase> {
+protected:
+    void Apply(const ListEvent& event) {
+        switch (event.kind) {
+            case ListEvent::ClickEmptySpace: ClickRow(std::nullopt); break;
+            case ListEvent::ClickRowOf: ClickRow(RowOf(event.letter)); break;
+            case ListEvent::Arrives: AddCard(event.letter); DeviceChange(); break;
+            case ListEvent::Leaves: RemoveDrive(event.letter); DeviceChange(); break;
+        }
+    }
+
+    int RowOf(wchar_t letter) const {
+        for (std::size_t row = 0; row < view.rows.size(); ++row) {
+            if (view.rows[row].rfind(std::wstring{letter, L':'}, 0) == 0) return static_cast<int>(row);
+        }
+        ADD_FAILURE() << "no row of drive " << static_cast<char>(letter);
+        return 0;
+    }
+
+    // The drives a rescan finds now, by letter; the hint row alone when there are none.
+    std::vector<std::wstring> RowsOfTheDrives() const {
+        std::vector<std::wstring> letters;
+        for (const auto& [letter, drive] : system.drives.drives) letters.push_back(std::wstring{letter, L':'});
+        if (letters.empty()) letters.push_back(kHintRow);
+        return letters;
+    }
+    std::vector<std::wstring> ShownRows() const {
+        std::vector<std::wstring> shown;
+        for (const std::wstring& row : view.rows) shown.push_back(row == kHintRow ? row : row.substr(0, 2));
+        return shown;
+    }
+};
+
+// The camera is off and the box stands beside step 4; whatever the list does then, the count
+// goes on there to 0, and the end brings the success message in front of a fresh scan.
+TEST_P(CameraOff, TheListChangesNothingAndTheCountGoesOnBesideStepFourToTheSuccess) {
+    if (GetParam().otherCardAtStart) AddCard(L'G');
+    StartCountdownOnCard(L'E');
+    Ticks(3);
+    RemoveDrive(L'E');
+    DeviceChange();
+    ASSERT_EQ(presenter.m_nState, WorkflowState::Disconnected);
+    const std::wstring frozenLabel = view.seconds;
+
+    for (const ListEvent& event : GetParam().events) {
+        SCOPED_TRACE(::testing::Message() << "event " << event.kind << " " << static_cast<char>(event.letter));
+        const std::wstring number = view.countdown;
+        const auto tick = view.tick;
+        const int starts = view.timerStarts;
+        const int stops = view.timerStops;
+        Apply(event);
+
+        EXPECT_EQ(presenter.m_nState, WorkflowState::Disconnected);
+        EXPECT_EQ(view.look.box, BoxPlace::BesideStep4);
+        EXPECT_TRUE(view.look.step4Bold);
+        EXPECT_TRUE(view.look.restartEnabled);
+        EXPECT_FALSE(view.look.writeEnabled);
+        EXPECT_EQ(view.countdown, number);
+        EXPECT_EQ(view.tick, tick);
+        EXPECT_EQ(view.timerStarts, starts);
+        EXPECT_EQ(view.timerStops, stops);
+        // The list still shows what is there, only without the hint row.
+        std::vector<std::wstring> listed = RowsOfTheDrives();
+        if (system.drives.drives.empty()) listed.clear();
+        EXPECT_EQ(ShownRows(), listed);
+        Tick();
+    }
+
+    while (view.countdown != L"0") {
+        ASSERT_TRUE(TimerRunning());
+        Tick();
+        EXPECT_EQ(view.look.box, BoxPlace::BesideStep4);
+    }
+    EXPECT_EQ(ClockReads(), kDeadline);
+    EXPECT_EQ(view.seconds, frozenLabel);
+    EXPECT_TRUE(view.messages.empty());
+
+    const std::vector<std::wstring> rescanned = RowsOfTheDrives();
+    view.whileOpen = [&] {
+        EXPECT_EQ(ShownRows(), rescanned);
+        EXPECT_EQ(view.countdown, L"");
+        EXPECT_FALSE(TimerRunning());
+        EXPECT_EQ(presenter.m_nState,
+                  rescanned.front() == kHintRow ? WorkflowState::NoCamera : WorkflowState::SelectDrive);
+    };
+    Tick();
+    EXPECT_EQ(view.messages, std::vector<std::wstring>{kSuccessMessage});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ListEvents, CameraOff,
+    ::testing::Values(
+        CameraOffCase{"ClickOnTheEmptyList", false, {{ListEvent::ClickEmptySpace}}},
+        CameraOffCase{"ClickOnAnotherDrivesRow", true, {{ListEvent::ClickRowOf, L'G'}}},
+        CameraOffCase{"AnotherDriveArriving", false, {{ListEvent::Arrives, L'F'}}},
+        CameraOffCase{"AnotherDriveLeaving", true, {{ListEvent::Leaves, L'G'}}},
+        CameraOffCase{"SeveralInARow", false,
+                      {{ListEvent::ClickEmptySpace},
+                       {ListEvent::Arrives, L'F'},
+                       {ListEvent::ClickRowOf, L'F'},
+                       {ListEvent::ClickEmptySpace},
+                       {ListEvent::Arrives, L'E'},  // the camera switched on again too early
+                       {ListEvent::Leaves, L'F'},
+                       {ListEvent::Leaves, L'E'}}}),
+    [](const ::testing::TestParamInfo<CameraOffCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Countdown, RestartAfterTheCameraWentOffEndsTheCountWithoutAMessage) {
     StartCountdownOnCard();
     RemoveDrive(L'E');
     DeviceChange();
     ClickRow(std::nullopt);
-    Ticks(5);
-    EXPECT_FALSE(view.BoxVisible());
-    EXPECT_EQ(view.countdown, L"9");
-    Ticks(10);
-    EXPECT_EQ(view.messages, std::vector<std::wstring>{kTimeoutMessage});
-}
-
-TEST_F(Countdown, DriveArrivingWhenDisconnectedFreezesTheBoxAndNoMessageEverComes) {
-    StartCountdownOnCard();
-    RemoveDrive(L'E');
+    AddCard(L'F');
     DeviceChange();
-    Ticks(2);
-    AddCard(L'E');
-    DeviceChange();
-    EXPECT_FALSE(TimerRunning());
-    EXPECT_EQ(view.countdown, L"12");
-    EXPECT_TRUE(view.BoxVisible());
+    ASSERT_TRUE(TimerRunning());
 
     presenter.OnBnClickedRestart();
-    EXPECT_TRUE(view.messages.empty());
+    EXPECT_FALSE(TimerRunning());
+    EXPECT_EQ(view.countdown, L"");
+    EXPECT_EQ(view.seconds, L"You have 60 seconds to do this.");
     EXPECT_EQ(presenter.m_nState, WorkflowState::SelectDrive);
+    EXPECT_FALSE(view.BoxVisible());
+    system.clock.Advance(20'000);
+    presenter.OnTimer();  // a tick already on its way
+    EXPECT_TRUE(view.messages.empty());
 }
 
 TEST_F(Countdown, RestartDuringCountdownStopsEmptiesAndRescansWithoutMessage) {

@@ -74,16 +74,16 @@ TEST_F(Workflow, AnotherCardArrivingDuringTheCountdownStopsItAndHidesTheBoxInPla
     EXPECT_FALSE(view.countdown.empty());
 }
 
-TEST_F(Workflow, ClickInTheEmptyListWhenDisconnectedShowsTheHintAndKeepsCounting) {
+TEST_F(Workflow, ClickInTheEmptyListWhenDisconnectedKeepsTheBoxBesideStepFourWithoutTheHint) {
     StartCountdownOnCard();
     RemoveDrive(L'E');
     DeviceChange();
     EXPECT_TRUE(view.rows.empty());
     ClickRow(std::nullopt);
-    EXPECT_EQ(presenter.m_nState, WorkflowState::NoCamera);
-    EXPECT_EQ(view.rows, std::vector<std::wstring>{kHintRow});
+    EXPECT_EQ(presenter.m_nState, WorkflowState::Disconnected);
+    EXPECT_TRUE(view.rows.empty());
     EXPECT_TRUE(TimerRunning());
-    EXPECT_FALSE(view.BoxVisible());
+    EXPECT_EQ(view.look.box, BoxPlace::BesideStep4);
 }
 
 TEST_F(Workflow, EnterWhileWritingIsNotPossibleDoesNothing) {

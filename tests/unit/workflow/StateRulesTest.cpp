@@ -72,10 +72,17 @@ INSTANTIATE_TEST_SUITE_P(
                   {SelectDrive, L"E", true, false}, false, true},
         Situation{"EventInsideTheWritersMessageBeforeTheTimerStarts", {Countdown, L"E", true, false},
                   {{L"E", L"F"}, 0, -1}, {SelectDrive, L"E", true, false}},
-        Situation{"CardArrivingWhenDisconnectedStopsTheCountdown", {Disconnected, L"", true, true}, {{L"E"}, 0, -1},
-                  {Disconnected, L"", true, false}, false, true},
-        Situation{"ClickInTheEmptyListWhenDisconnectedKeepsCounting", {Disconnected, L"", false, true}, {{}, 0, -1},
-                  {NoCamera, L"", false, true}, true}),
+        // Once the camera is off, the list decides nothing until the count ends or Restart.
+        Situation{"CardArrivingWhenDisconnectedKeepsCounting", {Disconnected, L"", true, true}, {{L"E"}, 0, -1},
+                  {Disconnected, L"", true, true}},
+        Situation{"ClickInTheEmptyListWhenDisconnectedAddsNoHint", {Disconnected, L"", false, true}, {{}, 0, -1},
+                  {Disconnected, L"", false, true}},
+        Situation{"ClickOnAnotherRowWhenDisconnectedSelectsNothing", {Disconnected, L"", true, true},
+                  {{L"F", L"G"}, 1, 1}, {Disconnected, L"", true, true}},
+        Situation{"HintRowAloneWhenDisconnectedKeepsCounting", {Disconnected, L"", false, true}, {{L"P"}, 0, -1},
+                  {Disconnected, L"", false, true}},
+        Situation{"DisconnectedWithoutATimerStaysSo", {Disconnected, L"", true, false}, {{L"E"}, 0, -1},
+                  {Disconnected, L"", true, false}}),
     [](const ::testing::TestParamInfo<Situation>& info) { return std::string(info.param.name); });
 
 TEST(StateRules, TheRememberedDriveMatchesRowsExactly) {
