@@ -5,7 +5,10 @@
 set(KELVANE_PACKAGE_MAINTAINER "The Kelvane developers <developers@kelvane.org>"
     CACHE STRING "Maintainer field of the Debian package")
 
-# Linked as Debian links its programs: the global offset table read-only once loaded.
+# Hardened as Debian builds its programs: the C library's checked functions where the size of
+# the buffer is known (they need the optimiser), and the global offset table read-only once
+# loaded.
+target_compile_definitions(kelvane PRIVATE $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
 target_link_options(kelvane PRIVATE -Wl,-z,relro -Wl,-z,now)
 
 set(deb_dir ${PROJECT_SOURCE_DIR}/packaging/debian)

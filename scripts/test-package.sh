@@ -100,8 +100,9 @@ check "the package depends on the libraries' packages (gtkmm, glibmm, libc)" dep
 # are shown but do not fail). Overrides, each with its reason, travel in the package.
 lintian_clean() {
     local output
-    output=$(lintian --info --display-info --pedantic --fail-on error,warning "$deb" 2>&1)
+    output=$(lintian --display-info --pedantic --fail-on error,warning "$deb" 2>&1)
     local status=$?
+    output=$(grep -v "^running with root privileges" <<<"$output")
     [[ -z $output ]] || echo "$output" | sed 's/^/      /'
     return $status
 }
