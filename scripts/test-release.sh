@@ -136,7 +136,7 @@ check "kelvane.exe's PE header carries SOURCE_DATE_EPOCH as its time stamp" stam
 # Every version the user or a packager sees is the CMake project's.
 echo "=== versions"
 versions() {
-    python3 "$root/tests/release/check_versions.py" "$first/src" "$first/build/win32/bin/kelvane.exe" "$first_deb" |
+    python3 "$root/tests/release/check_versions.py" "$first/src" "$first/build" |
         sed 's/^/      /'
     return "${PIPESTATUS[0]}"
 }

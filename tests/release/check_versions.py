@@ -1,16 +1,21 @@
 #!/usr/bin/env python3
 """Checks that every place which shows Kelvane's version shows the CMake project version.
 
-Usage: check_versions.py SOURCE_DIR KELVANE_EXE KELVANE_DEB
+Usage: check_versions.py SOURCE_DIR BUILD_DIR
+
+BUILD_DIR is what packaging/build.sh built from SOURCE_DIR: win32/bin/kelvane.exe, the .deb in
+deb/, and each build's generated version header.
 
 Reads the project version and release date from CMakeLists.txt, then compares with them: the
-version resource and manifest of kelvane.exe (which its About box shows), the generated header
-from which both About boxes take the version (and that no source file spells the version
-itself), `kelvane --version` of the program inside the .deb, the .deb's Version field and file
+version resource and manifest of kelvane.exe (which its About box shows), the generated headers
+from which both About boxes take the version (and that the sources take it from there and spell
+it nowhere themselves), the About texts the end-to-end suites expect of the running programs,
+`kelvane --version` of the program inside the .deb, the .deb's Version field and file
 name, its metainfo's newest release and date, its changelog and manual page, the names of the
 release files, and the newest entry of NEWS. Prints one line per place and ends with
 "N passed, M failed".
 """
+import glob
 import gzip
 import os
 import re
@@ -55,23 +60,58 @@ def exe_versions(path, version, results):
     results.equal("kelvane.exe version resource and manifest", wrong or version, version)
 
 
-def source_versions(source, version, results):
-    with open(os.path.join(source, "src", "res", "Version.h.in"), encoding="utf-8") as f:
-        header = f.read()
-    results.equal("generated version header's text", re.search(r'KELVANE_VERSION_TEXT "(.*)"', header).group(1),
-                  "@PROJECT_VERSION@")
-    # The About boxes read the generated header (Linux) and the version resource made from it
-    # (Windows): a version written anywhere in the sources would go stale.
-    spelled = []
+def generated_header(path):
+    """The version parts and text that a generated KelvaneVersion.h defines."""
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    parts = [re.search(r"#define KELVANE_VERSION_%s (\d+)" % part, text).group(1)
+             for part in ("MAJOR", "MINOR", "PATCH", "TWEAK")]
+    return ".".join(parts), re.search(r'#define KELVANE_VERSION_TEXT "(.*)"', text).group(1)
+
+
+def sources(source):
+    """(path relative to the source folder, text) of each file under src."""
     for folder, _, files in os.walk(os.path.join(source, "src")):
-        for name in files:
+        for name in sorted(files):
             path = os.path.join(folder, name)
             with open(path, "rb") as f:
-                # An example in a comment is no version that could go stale.
-                code = [line for line in f.read().splitlines() if not line.strip().startswith(b"//")]
-            if any(form.encode() in line for line in code for form in (version, version.replace(".", ","))):
-                spelled.append(os.path.relpath(path, source))
+                yield os.path.relpath(path, source), f.read().decode("utf-8", "replace")
+
+
+def source_versions(source, build, version, results):
+    # Both programs take the version from the header generated from the project version: the
+    # Windows About box reads the version resource, which the resource script fills from it, and
+    # the Linux About box and --version read it directly.
+    for program in ("win32", "deb"):
+        results.equal("generated header of the %s build (parts, text)" % program,
+                      generated_header(os.path.join(build, program, "generated", "KelvaneVersion.h")),
+                      (version, version))
+    texts = dict(sources(source))
+    script = [path for path, text in texts.items() if path.endswith(".rc") and "VERSIONINFO" in text]
+    from_header = [path for path in script
+                   if '#include "KelvaneVersion.h"' in texts[path]
+                   and re.search(r"FILEVERSION KELVANE_VERSION_MAJOR, KELVANE_VERSION_MINOR", texts[path])
+                   and 'VALUE "ProductVersion", KELVANE_VERSION_TEXT' in texts[path]]
+    results.equal("resource scripts with a version resource, filled from the header",
+                  (len(script), from_header == script), (1, True))
+    linux = [path for path, text in texts.items()
+             if "kProgramVersion{KELVANE_VERSION_MAJOR" in text and '#include "KelvaneVersion.h"' in text]
+    results.equal("Linux program's version parts from the header", len(linux), 1)
+    # An example in a comment is no version that could go stale.
+    spelled = [path for path, text in texts.items()
+               if any(form in line for line in text.splitlines() if not line.strip().startswith("//")
+                      for form in (version, version.replace(".", ",")))]
     results.equal("source files that spell the version themselves", spelled, [])
+
+
+def about_expectations(source, version, results):
+    """The About texts that the end-to-end suites read from the running programs' windows."""
+    for suite, path in (("Windows", "tests/e2e/expectations.py"), ("Linux", "tests/linux-e2e/expect.py")):
+        with open(os.path.join(source, path), encoding="utf-8") as f:
+            text = f.read()
+        found = re.search(r'^VERSION = "(.*)"', text, re.M) or re.search(r'^ABOUT_NAME_LINE = "Kelvane, Version: (.*)"',
+                                                                          text, re.M)
+        results.equal("About box the %s end-to-end suite expects" % suite, found and found.group(1), version)
 
 
 def deb_versions(path, version, date, results):
@@ -110,16 +150,21 @@ def news_version(source, version, date, results):
 
 
 def main(argv):
-    if len(argv) != 4:
+    if len(argv) != 3:
         print(__doc__.strip(), file=sys.stderr)
         return 2
-    source, exe, deb = argv[1:]
+    source, build = argv[1:]
     version, date = project(source)
     print("project version %s, released %s" % (version, date))
+    debs = glob.glob(os.path.join(build, "deb", "kelvane_*.deb"))
+    if len(debs) != 1:
+        print("FAIL  one .deb in %s/deb: %s" % (build, debs))
+        return 1
     results = Results()
-    exe_versions(exe, version, results)
-    source_versions(source, version, results)
-    deb_versions(deb, version, date, results)
+    exe_versions(os.path.join(build, "win32", "bin", "kelvane.exe"), version, results)
+    source_versions(source, build, version, results)
+    about_expectations(source, version, results)
+    deb_versions(debs[0], version, date, results)
     release_names(source, version, results)
     news_version(source, version, date, results)
     print("%d passed, %d failed" % (results.passed, results.failed))
