@@ -50,6 +50,9 @@ id -u "$build_user" >/dev/null 2>&1 ||
     finish
 }
 
+# The checkout may belong to another user than root (a CI clone): git is told it is safe.
+git() { command git -c safe.directory="$root" "$@"; }
+
 # The working tree's files, tracked or new, as a fresh clone plus the changes would hold them.
 copy_source() {
     local into=$1
