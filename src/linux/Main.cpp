@@ -1,7 +1,5 @@
 #include <cstdio>
 
-#include <glibmm/optioncontext.h>
-#include <glibmm/optionentry.h>
 #include <gtkmm/application.h>
 #include <gtkmm/init.h>
 #include <gtkmm/window.h>
