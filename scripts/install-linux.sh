@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs Kelvane for Linux on Debian or Ubuntu: installs the build packages that are missing,
-# builds the program (Release, in build/deb), makes its Debian package with cpack and installs
+# builds the program (Release, in build/deb), makes its Debian package (the `deb` target) and installs
 # that with apt-get, which also brings the libraries it needs. `apt-get remove kelvane` takes it
 # away again.
 set -euo pipefail
@@ -14,8 +14,7 @@ ensure_packages cmake make g++ pkg-config libgtkmm-4.0-dev python3 dpkg-dev
 build="$root/build/deb"
 rm -f "$build"/kelvane_*.deb
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" --target kelvane -j"$(nproc)" >/dev/null
-(cd "$build" && cpack -G DEB >/dev/null)
+cmake --build "$build" --target deb -j"$(nproc)" >/dev/null
 deb=$(ls "$build"/kelvane_*.deb)
 
 sudo_cmd=()

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The Debian package of the Linux program, as a user gets it: a Release build in build/deb,
-# `cpack -G DEB`, `apt-get install` of the .deb, checks of the installed files, the installed
+# The Debian package of the Linux program, as a user gets it: a Release build in build/deb, its
+# `deb` target, lintian's verdict on the package, `apt-get install` of the .deb, checks of the installed files, the installed
 # /usr/bin/kelvane through the end-to-end scenario that starts it (no_card: its window, texts and
 # icon), and `apt-get remove`, also when a step fails or the run is interrupted. Prints one line
 # per check and ends with "N passed, M failed". Needs root, as apt-get and the suite do.
@@ -44,7 +44,7 @@ if [[ $(id -u) -ne 0 ]]; then
     failed=1
     finish
 fi
-ensure_packages cmake make g++ pkg-config libgtkmm-4.0-dev python3 dpkg-dev desktop-file-utils appstream || {
+ensure_packages cmake make g++ pkg-config libgtkmm-4.0-dev python3 dpkg-dev desktop-file-utils appstream lintian || {
     echo "FAIL  could not install the build packages"
     failed=1
     finish
@@ -79,13 +79,12 @@ trap 'exit 130' INT TERM HUP
 make_deb() {
     rm -f "$build"/kelvane_*.deb
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null &&
-        cmake --build "$build" --target kelvane -j"$(nproc)" >/dev/null &&
-        (cd "$build" && cpack -G DEB >/dev/null) || return 1
+        cmake --build "$build" --target deb -j"$(nproc)" >/dev/null || return 1
     deb=$(ls "$build"/kelvane_*.deb 2>/dev/null)
     [[ -n $deb ]]
 }
 echo "=== building the package in $build"
-check "Release build and cpack -G DEB make kelvane_*.deb" make_deb || finish
+check "Release build and its deb target make kelvane_*.deb" make_deb || finish
 echo "      $(basename "$deb")"
 
 # dpkg-shlibdeps found the packages of the libraries the program links.
@@ -97,6 +96,18 @@ depends_on_libraries() {
 }
 check "the package depends on the libraries' packages (gtkmm, glibmm, libc)" depends_on_libraries
 
+# Debian's own check of packages: no error and no warning (informational tags and pedantic ones
+# are shown but do not fail). Overrides, each with its reason, travel in the package.
+lintian_clean() {
+    local output
+    output=$(lintian --display-info --pedantic --fail-on error,warning "$deb" 2>&1)
+    local status=$?
+    output=$(grep -v "^running with root privileges" <<<"$output")
+    [[ -z $output ]] || echo "$output" | sed 's/^/      /'
+    return $status
+}
+check "lintian $(basename "$deb"): no errors, no warnings" lintian_clean
+
 install_package() {
     quiet_apt install --reinstall "$deb" || return 1
     installed=true
@@ -107,6 +118,9 @@ expected_files() {
     echo /usr/bin/kelvane
     echo "/usr/share/applications/$app_id.desktop"
     echo "/usr/share/metainfo/$app_id.metainfo.xml"
+    echo /usr/share/doc/kelvane/changelog.gz
+    echo /usr/share/doc/kelvane/copyright
+    echo /usr/share/man/man1/kelvane.1.gz
     for size in "${icon_sizes[@]}"; do
         echo "/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
     done
@@ -116,7 +130,7 @@ package_files() {
     listed=$(dpkg -L kelvane | while read -r path; do [[ -d $path ]] || echo "$path"; done | sort)
     diff <(expected_files | sort) <(echo "$listed") >&2
 }
-check "dpkg -L kelvane: the program, desktop entry, metainfo and ${#icon_sizes[@]} icons, no more" package_files
+check "dpkg -L kelvane: the program, desktop entry, metainfo, ${#icon_sizes[@]} icons, copyright, changelog and manual page, no more" package_files
 all_present() {
     local path
     for path in $(expected_files); do

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every test of Kelvane, from a fresh Debian 12 machine: installs what is missing, builds the
 # portable core and runs its tests (plain, then with AddressSanitizer and UndefinedBehaviorSanitizer),
-# builds, installs, checks and removes the Linux program's Debian package, fuzzes the core briefly,
+# builds, lints, installs, checks and removes the Linux program's Debian package, builds kelvane.exe
+# and the package twice to compare their bytes and checks every version shown, fuzzes the core briefly,
 # cross-builds kelvane.exe, checks its resources, and runs the Wine tests (calendar against the
 # system's, smoke test, end-to-end suite). Needs root for the card mounts of the Wine suite and of
 # the Linux writer's tests, and for apt-get.
@@ -80,6 +81,20 @@ if [[ $package_summary =~ ^([0-9]+)\ passed,\ ([0-9]+)\ failed$ ]]; then
     results+=("package: ${BASH_REMATCH[1]} passed, ${BASH_REMATCH[2]} failed")
 else
     results+=("package: did not run")
+    failed_runs=$((failed_runs + 1))
+fi
+
+# The release checks: kelvane.exe and the .deb built twice (other folder, time, umask and user)
+# give the same bytes, and every version shown is the project's.
+echo "=== release"
+release_log=$(mktemp)
+bash "$root/scripts/test-release.sh" 2>&1 | tee "$release_log"
+release_summary=$(tail -n 1 "$release_log")
+rm -f "$release_log"
+if [[ $release_summary =~ ^([0-9]+)\ passed,\ ([0-9]+)\ failed$ ]]; then
+    results+=("release: ${BASH_REMATCH[1]} passed, ${BASH_REMATCH[2]} failed")
+else
+    results+=("release: did not run")
     failed_runs=$((failed_runs + 1))
 fi
 

@@ -1,7 +1,11 @@
+#include <cstdio>
+
 #include <gtkmm/application.h>
+#include <gtkmm/init.h>
 #include <gtkmm/window.h>
 
 #include "KelvaneAppId.h"
+#include "KelvaneVersion.h"
 #include "clockfile/CivilCalendar.h"
 #include "drives/MountDrives.h"
 #include "linux/KelvaneWindow.h"
@@ -13,7 +17,31 @@
 // window to a first.
 int main(int argc, char* argv[]) {
     using namespace kelvane;
-    auto application = Gtk::Application::create(kApplicationId, Gio::Application::Flags::NON_UNIQUE);
+    // Made through GTK's own constructor: gtkmm's opens the display at once, and --help and
+    // --version answer without one. GTK opens it at the application's start-up.
+    Gtk::init_gtkmm_internals();
+    auto application = Glib::wrap(gtk_application_new(kApplicationId, G_APPLICATION_NON_UNIQUE));
+    // --help comes with GApplication's option parsing, which also ends the program with status 1
+    // on an unknown option or an argument. --version is answered here.
+    application->set_option_context_summary(
+        "Sets the clock of a \"#11\" key-chain video camera through the file TIMESET.TXT on its card.");
+    application->add_main_option_entry(Gio::Application::OptionType::BOOL, "version", 'V',
+                                       "Show the program's version and exit");
+    // The program opens no files: an argument is refused rather than ignored.
+    application->add_main_option_entry(Gio::Application::OptionType::FILENAME_VECTOR, G_OPTION_REMAINING);
+    application->signal_handle_local_options().connect(
+        [](const Glib::RefPtr<Glib::VariantDict>& options) {
+            if (options->contains(G_OPTION_REMAINING)) {
+                std::fprintf(stderr, "kelvane: unexpected argument; the program takes no files (see --help)\n");
+                return 1;
+            }
+            if (options->contains("version")) {
+                std::printf("kelvane %s\n", KELVANE_VERSION_TEXT);
+                return 0;
+            }
+            return -1;
+        },
+        false);
     // Every window's icon. GTK has put the program's own icons, built in as a resource, into the
     // icon theme by now, so the icon shows whether the program is installed or not.
     application->signal_startup().connect([] { Gtk::Window::set_default_icon_name(kApplicationId); });

@@ -6,13 +6,17 @@ so the check sees exactly the bytes that Windows loads, whichever resource
 compiler produced them. Every mismatch is reported; the exit status is 1 if
 there was any.
 
-Usage: check_resources.py [--max-bytes N] PATH/TO/kelvane.exe
+Usage: check_resources.py [--version A.B.C.D] [--max-bytes N] PATH/TO/kelvane.exe
+
+With --version, the version resource and the manifest must carry that version
+(the project's); without, the one below.
 
 With --max-bytes, the file must also be at most N bytes long: the release
 build is one static file whose size is part of what it promises.
 """
 
 import os
+import re
 import struct
 import sys
 import xml.etree.ElementTree as ET
@@ -660,7 +664,12 @@ def check_image(data, exe_name, max_bytes=None):
 
 
 def main(argv):
+    global VERSION, VERSION_TEXT
     max_bytes = None
+    if len(argv) >= 4 and argv[1] == "--version" and re.fullmatch(r"\d+\.\d+\.\d+\.\d+", argv[2]):
+        VERSION_TEXT = argv[2]
+        VERSION = tuple(int(part) for part in VERSION_TEXT.split("."))
+        argv = argv[:1] + argv[3:]
     if len(argv) == 4 and argv[1] == "--max-bytes" and argv[2].isdigit():
         max_bytes = int(argv[2])
         argv = argv[:1] + argv[3:]
