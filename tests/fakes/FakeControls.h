@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ControlPorts.h"
+#include "windows/framework/ControlPorts.h"
 
 namespace kelvane::testing {
 

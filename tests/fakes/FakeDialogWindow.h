@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ControlMember.h"
-#include "framework/DialogPort.h"
+#include "windows/framework/ControlMember.h"
+#include "windows/framework/DialogPort.h"
 #include "tests/fakes/FakeControls.h"
 
 namespace kelvane::testing {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "presenter/KelvanePresenter.h"
+#include "core/presenter/KelvanePresenter.h"
 #include "tests/fakes/FakeSystem.h"
 #include "tests/fakes/FakeView.h"
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "drives/DriveDescription.h"
-#include "drives/DriveRow.h"
-#include "drives/DriveScan.h"
+#include "core/drives/DriveDescription.h"
+#include "core/drives/DriveRow.h"
+#include "core/drives/DriveScan.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 using namespace kelvane;

@@ -23,16 +23,16 @@
 #include <string>
 #include <vector>
 
-#include "clockfile/ClockTarget.h"
-#include "clockfile/TimeSetFile.h"
-#include "dialog/KelvaneDlg.h"
-#include "drives/DriveRow.h"
-#include "drives/DriveScan.h"
+#include "core/clockfile/ClockTarget.h"
+#include "core/clockfile/TimeSetFile.h"
+#include "windows/dialog/KelvaneDlg.h"
+#include "core/drives/DriveRow.h"
+#include "core/drives/DriveScan.h"
 #include "res/resource.h"
 #include "tests/fakes/FakeDialogWindow.h"
 #include "tests/fakes/FakeSystem.h"
 #include "tests/fuzz/FuzzSupport.h"
-#include "workflow/CountdownRules.h"
+#include "core/workflow/CountdownRules.h"
 
 using namespace kelvane;
 using namespace kelvane::fuzz;

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "shared/VersionText.h"
-#include "shared/Placeholder.h"
+#include "core/shared/VersionText.h"
+#include "core/shared/Placeholder.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 using namespace kelvane;

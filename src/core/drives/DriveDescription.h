@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/ports/DriveQueries.h"
+
+namespace kelvane {
+
+// Total bytes above which a disk cannot be the camera's card (32 x 2^30).
+inline constexpr std::uint64_t kLargestCardBytes = 34'359'738'368ULL;
+
+// "(label)  Size of disk = ..., Free space available = ..." for a root such as E:\.
+// Empty when the space query fails; `bTooLarge` is written only when it succeeds.
+std::wstring DescribeDrive(VolumeQueries& drives, std::wstring rootPath, int& bTooLarge);
+
+}  // namespace kelvane

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/drives/DriveSource.h"
+#include "core/ports/CalendarConverter.h"
+#include "core/ports/FileOutput.h"
+#include "core/ports/LocalClock.h"
+#include "core/presenter/MainView.h"
+#include "core/workflow/StateRules.h"
+#include "core/workflow/StepLook.h"
+#include "core/workflow/WorkflowState.h"
+
+namespace kelvane {
+
+// What m_nTimerId holds while the countdown's timer runs; the Windows dialog's timer identifier.
+inline constexpr std::uint32_t kCountdownTimerId = 101;
+
+// The system services the workflow works with; they outlive the presenter.
+struct WorkflowServices {
+    LocalClock& clock;
+    CalendarConverter& calendar;
+    DriveSource& drives;
+    FileOutput& files;
+};
+
+// The guided workflow of the main window, written once for every program: it holds the
+// workflow's working state and runs its whole sequence (drive scan, state, look, the file, the
+// countdown and its closing message), and tells a view what to show. Each window turns its
+// toolkit's events into calls of the handlers below, which bear the names of the Windows
+// dialog's handlers that they stand for.
+class CKelvanePresenter {
+public:
+    CKelvanePresenter(MainView& view, const WorkflowServices& services);
+    CKelvanePresenter(const CKelvanePresenter&) = delete;
+    CKelvanePresenter& operator=(const CKelvanePresenter&) = delete;
+
+    // The window has opened: the seconds label shows 60 and the first scan runs.
+    void Open(std::wstring secondsTemplate);
+
+    // A device arrived or was removed.
+    void OnDeviceChange();
+    // A click on the drive list or a change of its selection.
+    void OnDriveListNotify();
+    // "Write data to camera", or Enter: counts only while the button can be pressed.
+    void OnBnClickedOk();
+    // A tick of the countdown timer. False when the window's default handling should see it too.
+    bool OnTimer();
+    void OnBnClickedRestart();
+
+    // The steps those handlers are made of.
+    void RefreshDriveList();
+    void EvaluateState();
+    void ApplyStatePresentation();
+    void WriteTimeSetFile();
+    void StartCountdown(std::int32_t countdown);
+    void UpdateSecondsLabel(std::int32_t seconds);
+
+    WorkflowState m_nState = WorkflowState::Reset;
+    std::wstring m_strDriveKey;  // the remembered drive: a letter on Windows, a mount point on Linux
+    std::int32_t m_bCameraListed = 0;
+    std::int32_t m_nCountdownSeconds = 0;
+    std::int32_t m_nRemaining = 0;
+    std::uint32_t m_nTimerId = 0;
+    // When the box shows 0, on the steady clock; none when no countdown was started.
+    std::optional<std::int64_t> m_nDeadline;
+    std::wstring m_strSecondsTemplate;
+
+private:
+    DriveListSnapshot ListSnapshot() const;
+    std::optional<std::int64_t> MillisecondsLeft() const;
+    void StartTimer(std::uint32_t delayMs);
+    void StopTimer();
+    void AfterFailedWrite();
+
+    MainView& m_view;
+    WorkflowServices m_services;
+    std::vector<DriveRow> m_rows;  // in list order, the hint row included
+    StepLook m_look;               // as last shown
+};
+
+}  // namespace kelvane

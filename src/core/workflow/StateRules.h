@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/workflow/WorkflowState.h"
+
+namespace kelvane {
+
+// The one row that stands in an otherwise empty drive list.
+inline constexpr wchar_t kHintRow[] = L"Please connect your camera to the USB port and turn it on";
+
+// What the state rules read of the drive list.
+struct DriveListSnapshot {
+    std::vector<std::wstring> drives;  // the drive each row names, in list order; empty for an empty row
+    int selectedCount = 0;
+    int firstSelected = -1;  // -1 when no row is selected
+};
+
+// The working state the rules read and decide.
+struct WorkflowContext {
+    WorkflowState state = WorkflowState::Reset;
+    std::wstring driveKey;  // the remembered drive
+    bool cameraListed = false;  // the list holds rows of the last drive scan
+    bool timerRunning = false;
+};
+
+struct StateDecision {
+    WorkflowContext next;     // timerRunning false when the countdown timer is to stop
+    bool addHintRow = false;  // append the hint row to the list
+    bool stopTimer = false;
+};
+
+// Whether a row of the list names the remembered drive, compared exactly.
+bool IsDriveListed(const DriveListSnapshot& list, const std::wstring& driveKey);
+
+// The state after an event, from the list as it now stands. The rules are tried in order and
+// the first that applies decides.
+StateDecision DecideState(const WorkflowContext& now, const DriveListSnapshot& list);
+
+}  // namespace kelvane

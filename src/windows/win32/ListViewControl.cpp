@@ -1,0 +1,57 @@
+#include "windows/win32/ListViewControl.h"
+
+#include <commctrl.h>
+
+namespace kelvane::win32 {
+
+void ListViewControl::DeleteAllItems() { ::SendMessageW(Hwnd(), LVM_DELETEALLITEMS, 0, 0); }
+
+int ListViewControl::GetItemCount() const {
+    return static_cast<int>(::SendMessageW(Hwnd(), LVM_GETITEMCOUNT, 0, 0));
+}
+
+int ListViewControl::GetSelectedCount() const {
+    return static_cast<int>(::SendMessageW(Hwnd(), LVM_GETSELECTEDCOUNT, 0, 0));
+}
+
+int ListViewControl::GetNextSelectedItem(int start) const {
+    return static_cast<int>(::SendMessageW(Hwnd(), LVM_GETNEXTITEM, static_cast<WPARAM>(start), LVNI_SELECTED));
+}
+
+// The control copies at most the buffer's size; a text that fills it may be longer.
+std::wstring ListViewControl::GetItemText(int item, int subItem) const {
+    std::wstring buffer(64, L'\0');
+    for (;;) {
+        LVITEMW lvItem{};
+        lvItem.iSubItem = subItem;
+        lvItem.pszText = buffer.data();
+        lvItem.cchTextMax = static_cast<int>(buffer.size());
+        const auto length = static_cast<std::size_t>(
+            ::SendMessageW(Hwnd(), LVM_GETITEMTEXTW, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&lvItem)));
+        if (length + 1 < buffer.size()) {
+            buffer.resize(length);
+            return buffer;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+int ListViewControl::InsertItem(int item, const std::wstring& text) {
+    LVITEMW lvItem{};
+    lvItem.mask = LVIF_TEXT;
+    lvItem.iItem = item;
+    lvItem.pszText = const_cast<wchar_t*>(text.c_str());
+    return static_cast<int>(::SendMessageW(Hwnd(), LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&lvItem)));
+}
+
+int ListViewControl::InsertColumn(int column, const std::wstring& heading, int width) {
+    LVCOLUMNW lvColumn{};
+    lvColumn.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT;
+    lvColumn.fmt = LVCFMT_LEFT;
+    lvColumn.cx = width;
+    lvColumn.pszText = const_cast<wchar_t*>(heading.c_str());
+    return static_cast<int>(::SendMessageW(Hwnd(), LVM_INSERTCOLUMNW, static_cast<WPARAM>(column),
+                                           reinterpret_cast<LPARAM>(&lvColumn)));
+}
+
+}  // namespace kelvane::win32
