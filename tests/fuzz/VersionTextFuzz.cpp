@@ -9,6 +9,7 @@
 #include "core/shared/VersionText.h"
 #include "core/shared/Placeholder.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "windows/dialog/VersionInfo.h"
 
 using namespace kelvane;
 using namespace kelvane::fuzz;

@@ -11,8 +11,7 @@ std::wstring FormatVersionText(const VersionParts& parts) {
 }
 
 // An executable without a readable version resource still gets a line that says so.
-std::wstring ReadVersionInfo(ProgramResources& resources) {
-    const auto parts = resources.ReadProductVersion();
+std::wstring FormatVersionText(const std::optional<VersionParts>& parts) {
     return parts ? FormatVersionText(*parts) : std::wstring(L"Version: unknown");
 }
 

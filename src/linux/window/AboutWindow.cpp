@@ -4,7 +4,7 @@
 
 #include "KelvaneAppId.h"
 #include "core/shared/VersionText.h"
-#include "linux/window/ProgramVersion.h"
+#include "core/shared/ProgramVersion.h"
 #include "linux/window/WindowTexts.h"
 #include "linux/system/Utf8.h"
 

@@ -11,7 +11,7 @@
 #include "linux/window/AccessibleName.h"
 #include "linux/window/ClosedWindow.h"
 #include "core/shared/ProgramTexts.h"
-#include "linux/window/ProgramVersion.h"
+#include "core/shared/ProgramVersion.h"
 #include "linux/window/WindowTexts.h"
 #include "linux/system/Utf8.h"
 

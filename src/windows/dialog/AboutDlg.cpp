@@ -1,6 +1,7 @@
 #include "windows/dialog/AboutDlg.h"
 
 #include "core/shared/VersionText.h"
+#include "windows/dialog/VersionInfo.h"
 #include "res/resource.h"
 
 namespace kelvane {

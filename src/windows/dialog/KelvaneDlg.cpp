@@ -5,6 +5,7 @@
 #include "res/resource.h"
 #include "core/shared/ProgramTexts.h"
 #include "core/shared/VersionText.h"
+#include "windows/dialog/VersionInfo.h"
 
 namespace kelvane {
 

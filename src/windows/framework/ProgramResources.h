@@ -1,16 +1,12 @@
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <optional>
 #include <string>
 
+#include "core/shared/VersionParts.h"
 #include "windows/framework/Handles.h"
 
 namespace kelvane {
-
-// The four 16-bit parts of a version number, most significant first.
-using VersionParts = std::array<std::uint16_t, 4>;
 
 // What the program reads from its own executable.
 class ProgramResources {

@@ -5,6 +5,7 @@
 
 #include "core/shared/VersionText.h"
 #include "tests/fakes/FakeSystem.h"
+#include "windows/dialog/VersionInfo.h"
 
 namespace kelvane {
 namespace {
