@@ -7,6 +7,7 @@
 
 #include "core/clockfile/CivilCalendar.h"
 #include "core/clockfile/ClockTarget.h"
+#include "core/texts/Messages.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/ReferenceCalendar.h"
 

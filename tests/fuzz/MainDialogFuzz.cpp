@@ -32,6 +32,7 @@
 #include "tests/fakes/FakeDialogWindow.h"
 #include "tests/fakes/FakeSystem.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "core/texts/Messages.h"
 #include "core/workflow/CountdownRules.h"
 
 using namespace kelvane;
@@ -141,8 +142,8 @@ void CheckMessages(const std::vector<std::wstring>& shown, std::size_t before, E
         texts.insert(ClockFailureMessage(ClockStatus::ToSystemTimeFailed));
         return texts;
     }();
-    static const std::set<std::wstring> kClosing = {ClosingMessage(WorkflowState::Disconnected),
-                                                    ClosingMessage(WorkflowState::Countdown)};
+    static const std::set<std::wstring> kClosing = {ClosingMessage(CountdownEnd::CameraSet),
+                                                    ClosingMessage(CountdownEnd::TooSlow)};
     FUZZ_CHECK(shown.size() - before <= 1);
     for (std::size_t i = before; i < shown.size(); ++i) {
         FUZZ_CHECK(event == Event::WriteClick || event == Event::Tick);

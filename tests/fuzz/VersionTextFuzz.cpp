@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "core/shared/VersionText.h"
+#include "core/texts/VersionText.h"
 #include "core/shared/Placeholder.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "windows/dialog/VersionInfo.h"

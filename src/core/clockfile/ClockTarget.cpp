@@ -67,20 +67,4 @@ std::optional<std::int64_t> MillisecondsUntil(FileTicks deadline, const Calendar
     return difference / static_cast<std::int64_t>(kTicksPerMillisecond);
 }
 
-std::wstring ClockFailureMessage(ClockStatus status) {
-    switch (status) {
-        case ClockStatus::ToFileTimeFailed:
-            return L"There is a problem! I couldn't convert SystemTime to FileTime.\n"
-                   L"Your operating system may not be compatible.\n"
-                   L"The date and time will not be set...";
-        case ClockStatus::ToSystemTimeFailed:
-            return L"There is a problem! I couldn't convert FileTime to SystemTime.\n"
-                   L"Your operating system may not be compatible.\n"
-                   L"The date and time will not be set...";
-        case ClockStatus::Computed:
-            break;
-    }
-    return {};
-}
-
 }  // namespace kelvane

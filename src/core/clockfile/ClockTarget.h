@@ -32,7 +32,4 @@ ClockTarget ComputeClockTarget(const CalendarTime& localTime, const CalendarConv
 std::optional<std::int64_t> MillisecondsUntil(FileTicks deadline, const CalendarTime& now,
                                               const CalendarConverter& calendar);
 
-// What the user is told for a failure status; empty for Computed.
-std::wstring ClockFailureMessage(ClockStatus status);
-
 }  // namespace kelvane

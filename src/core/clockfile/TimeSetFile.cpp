@@ -19,23 +19,4 @@ TimeSetOutcome WriteTimeSet(FileOutput& files, const ClockTarget& target, const 
     return written && closed ? TimeSetOutcome::Written : TimeSetOutcome::CannotWrite;
 }
 
-std::wstring TimeSetMessage(TimeSetOutcome outcome, const ClockTarget& target) {
-    switch (outcome) {
-        case TimeSetOutcome::Written:
-            break;
-        case TimeSetOutcome::ClockFailed:
-            return ClockFailureMessage(target.nStatus);
-        case TimeSetOutcome::NoDiskSelected:
-            return L"It appears that no disk has been selected.\nPlease select the disk drive";
-        case TimeSetOutcome::CannotCreate:
-            return L"Oops. I can't create the TIMESET.TXT file...\n"
-                   L"I suggest you format the SD card and try again.";
-        case TimeSetOutcome::CannotWrite:
-            return L"Oops. I can't write the TIMESET.TXT file...\n"
-                   L"There could be many reasons for this, but is there enough free space on the disk?\n"
-                   L"I suggest you format the SD card and try again.";
-    }
-    return {};
-}
-
 }  // namespace kelvane

@@ -22,7 +22,4 @@ enum class TimeSetOutcome {
 // one byte per character is not written and the card is not touched.
 TimeSetOutcome WriteTimeSet(FileOutput& files, const ClockTarget& target, const std::optional<std::wstring>& path);
 
-// What the user is told; empty for Written.
-std::wstring TimeSetMessage(TimeSetOutcome outcome, const ClockTarget& target);
-
 }  // namespace kelvane

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/shared/DecimalText.h"
+#include "core/texts/Catalogue.h"
 
 namespace kelvane {
 
@@ -10,15 +11,15 @@ namespace {
 struct Unit {
     std::uint64_t limit;  // counts below it use this unit
     int shift;            // the unit is 2^shift bytes
-    const wchar_t* name;
+    TextId text;
 };
 
 constexpr Unit kUnits[] = {
-    {1ULL << 20, 10, L" KB"},
-    {1ULL << 30, 20, L" MB"},
-    {1ULL << 40, 30, L" GB"},
+    {1ULL << 20, 10, TextId::Kilobytes},
+    {1ULL << 30, 20, TextId::Megabytes},
+    {1ULL << 40, 30, TextId::Gigabytes},
 };
-constexpr Unit kLargestUnit{0, 40, L" TB"};
+constexpr Unit kLargestUnit{0, 40, TextId::Terabytes};
 
 // Two decimals of count / 2^shift, an exact half rounded up. The count is first taken as a
 // double (as the system formatting would), which is an integer of at most 2^64; dividing by
@@ -38,16 +39,17 @@ std::wstring TwoDecimals(std::uint64_t count, int shift) {
         ++units;
         hundredths = 0;
     }
-    return DecimalText(units) + (hundredths < 10 ? L".0" : L".") + DecimalText(hundredths);
+    return DecimalText(units) + TextOf(TextId::DecimalSeparator) + (hundredths < 10 ? L"0" : L"") +
+           DecimalText(hundredths);
 }
 }  // namespace
 
 std::wstring FormatByteSize(std::uint64_t count) {
-    if (count < 1024) return DecimalText(count) + L" Bytes";
+    if (count < 1024) return TextOf(TextId::Bytes, {{L"count", DecimalText(count)}});
     for (const Unit& unit : kUnits) {
-        if (count < unit.limit) return TwoDecimals(count, unit.shift) + unit.name;
+        if (count < unit.limit) return TextOf(unit.text, {{L"count", TwoDecimals(count, unit.shift)}});
     }
-    return TwoDecimals(count, kLargestUnit.shift) + kLargestUnit.name;
+    return TextOf(kLargestUnit.text, {{L"count", TwoDecimals(count, kLargestUnit.shift)}});
 }
 
 }  // namespace kelvane

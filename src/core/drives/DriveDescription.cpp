@@ -1,13 +1,14 @@
 #include "core/drives/DriveDescription.h"
 
 #include "core/drives/ByteSize.h"
+#include "core/texts/Catalogue.h"
 
 namespace kelvane {
 
 std::wstring DescribeDrive(VolumeQueries& drives, std::wstring rootPath, int& bTooLarge) {
     std::wstring labelPart;
     if (const auto label = drives.VolumeLabel(rootPath); label && !label->empty()) {
-        labelPart = L"(" + *label + L")";
+        labelPart = TextOf(TextId::DriveLabel, {{L"label", *label}});
     }
 
     const auto space = drives.DiskSpace(rootPath);
@@ -16,7 +17,7 @@ std::wstring DescribeDrive(VolumeQueries& drives, std::wstring rootPath, int& bT
     const std::wstring sizeText = FormatByteSize(space->totalBytes);
     bTooLarge = space->totalBytes > kLargestCardBytes ? 1 : 0;
     const std::wstring freeText = FormatByteSize(space->totalFreeBytes);
-    return labelPart + L"  Size of disk = " + sizeText + L", Free space available = " + freeText;
+    return labelPart + L"  " + TextOf(TextId::DriveSpace, {{L"size", sizeText}, {L"free", freeText}});
 }
 
 }  // namespace kelvane

@@ -6,6 +6,8 @@
 #include "core/clockfile/TimeSetFile.h"
 #include "core/shared/DecimalText.h"
 #include "core/shared/Placeholder.h"
+#include "core/texts/Catalogue.h"
+#include "core/texts/Messages.h"
 #include "core/workflow/CountdownRules.h"
 
 namespace kelvane {
@@ -58,8 +60,9 @@ void CKelvanePresenter::EvaluateState() {
     const StateDecision decision = DecideState(now, ListSnapshot());
 
     if (decision.addHintRow) {
-        m_rows.push_back({std::wstring{}, kHintRow});
-        m_view.AppendRow(kHintRow);
+        const std::wstring hint(TextOf(TextId::HintRow));
+        m_rows.push_back({std::wstring{}, hint});
+        m_view.AppendRow(hint);
     }
     if (decision.stopTimer) StopTimer();
     m_nState = decision.next.state;
@@ -134,7 +137,7 @@ bool CKelvanePresenter::OnTimer() {
         // Restart first, so that the window behind the closing message is already fresh.
         const WorkflowState endedIn = m_nState;
         OnBnClickedRestart();
-        m_view.ShowMessage(ClosingMessage(endedIn), {});
+        m_view.ShowMessage(ClosingMessage(EndOf(endedIn)), {});
         return true;
     }
     m_view.ShowCountdown(DecimalText(m_nRemaining));

@@ -36,13 +36,8 @@ CountdownStep NextCountdownStep(std::optional<std::int64_t> msLeft, std::int32_t
     return {Shown(nearest, lastShown), DelayToNextSecond(*msLeft)};
 }
 
-std::wstring ClosingMessage(WorkflowState endedIn) {
-    if (endedIn > WorkflowState::Countdown) {
-        return L"If you pressed the camera button when the program showed 0 seconds,\n"
-               L"your camera will now be set to the correct date and time.";
-    }
-    return L"Unfortunately, you have taken too long to disconnect your camera.\n"
-           L"I have reset the program for you to try again";
+CountdownEnd EndOf(WorkflowState endedIn) {
+    return endedIn > WorkflowState::Countdown ? CountdownEnd::CameraSet : CountdownEnd::TooSlow;
 }
 
 }  // namespace kelvane

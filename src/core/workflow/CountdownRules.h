@@ -30,7 +30,12 @@ CountdownStep FirstCountdownStep(std::optional<std::int64_t> msLeft, std::int32_
 // Without the clock, one less than `lastShown` each second.
 CountdownStep NextCountdownStep(std::optional<std::int64_t> msLeft, std::int32_t lastShown);
 
-// The message after the countdown's end, by the state it ended in.
-std::wstring ClosingMessage(WorkflowState endedIn);
+// How the countdown ended: with the camera disconnected in time, or still connected.
+enum class CountdownEnd {
+    CameraSet,
+    TooSlow,
+};
+
+CountdownEnd EndOf(WorkflowState endedIn);
 
 }  // namespace kelvane

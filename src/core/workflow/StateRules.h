@@ -7,9 +7,6 @@
 
 namespace kelvane {
 
-// The one row that stands in an otherwise empty drive list.
-inline constexpr wchar_t kHintRow[] = L"Please connect your camera to the USB port and turn it on";
-
 // What the state rules read of the drive list.
 struct DriveListSnapshot {
     std::vector<std::wstring> drives;  // the drive each row names, in list order; empty for an empty row

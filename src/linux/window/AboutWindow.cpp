@@ -3,7 +3,7 @@
 #include <glibmm/markup.h>
 
 #include "KelvaneAppId.h"
-#include "core/shared/VersionText.h"
+#include "core/texts/VersionText.h"
 #include "core/shared/ProgramVersion.h"
 #include "linux/window/WindowTexts.h"
 #include "linux/system/Utf8.h"

@@ -7,10 +7,9 @@
 #include <glibmm/main.h>
 #include <glibmm/markup.h>
 
-#include "core/shared/VersionText.h"
+#include "core/texts/VersionText.h"
 #include "linux/window/AccessibleName.h"
 #include "linux/window/ClosedWindow.h"
-#include "core/shared/ProgramTexts.h"
 #include "core/shared/ProgramVersion.h"
 #include "linux/window/WindowTexts.h"
 #include "linux/system/Utf8.h"
@@ -109,15 +108,15 @@ void KelvaneWindow::BuildTitleBar() {
     add_action("about", sigc::mem_fun(*this, &KelvaneWindow::ShowAbout));
     m_menuButton.set_icon_name("open-menu-symbolic");
     m_menuButton.set_menu_model(menu);
-    m_menuButton.set_tooltip_text(Utf8(kMenuName));
-    SetAccessibleName(m_menuButton, kMenuName);
+    m_menuButton.set_tooltip_text(Utf8(TextOf(TextId::MenuName)));
+    SetAccessibleName(m_menuButton, TextOf(TextId::MenuName));
     m_titleBar.pack_end(m_menuButton);
     set_titlebar(m_titleBar);
 }
 
 void KelvaneWindow::BuildList() {
     m_list.set_selection_mode(Gtk::SelectionMode::SINGLE);
-    SetAccessibleName(m_list, kDriveListTitle);
+    SetAccessibleName(m_list, TextOf(TextId::DriveListTitle));
     m_selectionChanged = m_list.signal_selected_rows_changed().connect(
         sigc::mem_fun(m_presenter, &CKelvanePresenter::OnDriveListNotify));
     // A click on the list is an event of its own, as on Windows, even on the row already selected.
@@ -215,7 +214,7 @@ void KelvaneWindow::ShowMessage(const std::wstring& text, std::function<void()> 
     LetGo(m_message);
     m_message = std::make_unique<Gtk::MessageDialog>(*this, Utf8(text), false, Gtk::MessageType::WARNING,
                                                      Gtk::ButtonsType::NONE, true);
-    m_message->set_title(Utf8(kMessageTitle));
+    m_message->set_title(Utf8(TextOf(TextId::MessageTitle)));
     // A plain button: the dialog's own would be named twice to a screen reader ("OK OK").
     auto* ok = Gtk::make_managed<Gtk::Button>(Utf8(kOkButton));
     m_message->add_action_widget(*ok, Gtk::ResponseType::OK);

@@ -65,7 +65,7 @@ void KelvaneWindow::PlaceCountdownBox(BoxPlace place) {
 // reads the digits as its text.
 void KelvaneWindow::ShowCountdown(const std::wstring& text) {
     m_countdown.set_markup("<b>" + Glib::Markup::escape_text(posix::ToUtf8(text)) + "</b>");
-    SetAccessibleName(m_countdown, kCountdownName);
+    SetAccessibleName(m_countdown, TextOf(TextId::CountdownName));
 }
 
 void KelvaneWindow::ShowSeconds(const std::wstring& text) { m_seconds.SetText(text); }

@@ -1,15 +1,6 @@
 #pragma once
 
-// The texts of the main window and the About window: those of the Windows program's dialog
-// templates, written from its resource script at build time.
+// The texts of the main window and the About window: those of the dialog templates, written
+// from the resource script at build time; the rest come from the catalogue.
 #include "KelvaneTexts.h"
-
-namespace kelvane {
-
-// The names a screen reader says for the countdown box and the menu button, which have no
-// text of their own; the title of every message box, as Windows captions the program's.
-inline constexpr wchar_t kCountdownName[] = L"Countdown";
-inline constexpr wchar_t kMenuName[] = L"Menu";
-inline constexpr wchar_t kMessageTitle[] = L"kelvane";
-
-}  // namespace kelvane
+#include "core/texts/Catalogue.h"

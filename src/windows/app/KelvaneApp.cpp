@@ -5,6 +5,7 @@
 #include "windows/dialog/KelvaneDlg.h"
 #include "windows/messagemap/MainDialogWindow.h"
 #include "core/drives/LetterDrives.h"
+#include "core/texts/Catalogue.h"
 #include "windows/win32/LinkControl.h"
 #include "windows/win32/SystemCalendar.h"
 #include "windows/win32/SystemClock.h"
@@ -26,7 +27,8 @@ BOOL CKelvaneApp::InitInstance() {
     ::InitCommonControlsEx(&controls);
     // Without its link class the About box cannot open; the main dialog works all the same.
     if (!win32::RegisterLinkControl(Instance())) {
-        ::MessageBoxW(nullptr, L"The About box will not be available.", Title().c_str(), MB_OK | MB_ICONEXCLAMATION);
+        ::MessageBoxW(nullptr, TextOf(TextId::AboutUnavailable).c_str(), Title().c_str(),
+                      MB_OK | MB_ICONEXCLAMATION);
     }
 
     win32::SystemClock clock;

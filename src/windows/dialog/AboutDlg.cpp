@@ -1,6 +1,6 @@
 #include "windows/dialog/AboutDlg.h"
 
-#include "core/shared/VersionText.h"
+#include "core/texts/VersionText.h"
 #include "windows/dialog/VersionInfo.h"
 #include "res/resource.h"
 

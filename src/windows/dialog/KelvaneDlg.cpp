@@ -3,8 +3,8 @@
 #include "windows/dialog/AboutDlg.h"
 #include "windows/dialog/MinimisedIcon.h"
 #include "res/resource.h"
-#include "core/shared/ProgramTexts.h"
-#include "core/shared/VersionText.h"
+#include "core/texts/Catalogue.h"
+#include "core/texts/VersionText.h"
 #include "windows/dialog/VersionInfo.h"
 
 namespace kelvane {
@@ -67,7 +67,7 @@ bool CKelvaneDlg::OnInitDialog() {
 
     // Room for a scroll bar is kept whether or not one shows.
     const int columnWidth = m_listDrives->ClientRect().Width() - Window().VerticalScrollBarWidth();
-    m_listDrives->InsertColumn(0, kDriveListTitle, columnWidth);
+    m_listDrives->InsertColumn(0, TextOf(TextId::DriveListTitle), columnWidth);
 
     m_presenter.Open(m_staticSeconds->Text());
     return true;

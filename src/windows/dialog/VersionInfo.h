@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/shared/VersionText.h"
+#include "core/texts/VersionText.h"
 #include "windows/framework/ProgramResources.h"
 
 namespace kelvane {

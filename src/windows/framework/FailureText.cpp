@@ -1,14 +1,12 @@
 #include "windows/framework/FailureText.h"
 
-namespace kelvane {
+#include "core/texts/Catalogue.h"
 
-namespace {
-constexpr wchar_t kLead[] = L"Something went wrong, and this window has to close.";
-}  // namespace
+namespace kelvane {
 
 std::wstring DescribeFailure(const std::exception_ptr& failure) noexcept {
     try {
-        std::wstring text = kLead;
+        std::wstring text(TextOf(TextId::WindowFailed));
         try {
             if (failure) std::rethrow_exception(failure);
         } catch (const std::exception& error) {

@@ -9,6 +9,7 @@
 #include "windows/win32/DialogInitData.h"
 #include "windows/framework/FailureText.h"
 #include "core/shared/DecimalText.h"
+#include "core/texts/Catalogue.h"
 #include "windows/win32/HandleCast.h"
 #include "windows/win32/ListViewControl.h"
 #include "windows/win32/PaintContext.h"
@@ -37,7 +38,7 @@ INT_PTR ModalDialog::Run(HWND owner) {
                                              &ModalDialog::DialogProc, reinterpret_cast<LPARAM>(this));
     // Only a window that never opened leaves the system's error to tell.
     if (result == -1) {
-        ShowFailure(owner, L"The window could not be opened (error " + DecimalText(::GetLastError()) + L").");
+        ShowFailure(owner, TextOf(TextId::WindowNotOpened, {{L"error", DecimalText(::GetLastError())}}));
     }
     return result;
 }

@@ -8,6 +8,7 @@
 
 #include "core/clockfile/CivilCalendar.h"
 #include "core/clockfile/ClockTarget.h"
+#include "core/texts/Messages.h"
 #include "tests/fakes/FakeSystem.h"
 #include "tests/unit/core/clockfile/CalendarTimeTesting.h"
 

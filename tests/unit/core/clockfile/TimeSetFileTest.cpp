@@ -5,6 +5,7 @@
 
 #include "core/clockfile/CivilCalendar.h"
 #include "core/clockfile/TimeSetFile.h"
+#include "core/texts/Messages.h"
 #include "tests/fakes/FakeSystem.h"
 
 namespace kelvane {

@@ -2,6 +2,7 @@
 #include <ostream>
 
 #include "core/clockfile/ClockTarget.h"
+#include "core/texts/Messages.h"
 #include "tests/fakes/PresenterFixture.h"
 
 namespace kelvane::testing {

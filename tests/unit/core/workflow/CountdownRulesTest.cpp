@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tests/fakes/UserTexts.h"
+#include "core/texts/Messages.h"
 #include "core/workflow/CountdownRules.h"
 
 namespace kelvane {
@@ -74,9 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TickCase>& info) { return std::string(info.param.name); });
 
 TEST(CountdownClosing, SuccessOnlyWhenTheCameraHadBeenDisconnected) {
-    EXPECT_EQ(ClosingMessage(WorkflowState::Disconnected), testing::kSuccessMessage);
+    EXPECT_EQ(ClosingMessage(EndOf(WorkflowState::Disconnected)), testing::kSuccessMessage);
     for (const WorkflowState other : {WorkflowState::Countdown, WorkflowState::SelectDrive, WorkflowState::NoCamera}) {
-        EXPECT_EQ(ClosingMessage(other), testing::kTimeoutMessage) << static_cast<int>(other);
+        EXPECT_EQ(ClosingMessage(EndOf(other)), testing::kTimeoutMessage) << static_cast<int>(other);
     }
 }
 

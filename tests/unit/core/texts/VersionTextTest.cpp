@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "core/shared/VersionText.h"
+#include "core/texts/VersionText.h"
 #include "tests/fakes/FakeSystem.h"
 #include "windows/dialog/VersionInfo.h"
 
