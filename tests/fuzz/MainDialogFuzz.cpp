@@ -95,7 +95,7 @@ void Broadcast(Session& s, std::uint8_t kind) {
 void CheckConsistent(Session& s) {
     const CKelvanePresenter& dialog = s.dialog.Presenter();
     const std::vector<std::wstring>& rows = s.list->rows;
-    const WorkflowState state = dialog.m_nState;
+    const WorkflowState state = dialog.State();
     FUZZ_CHECK(state >= WorkflowState::Reset && state <= WorkflowState::Disconnected);
     FUZZ_CHECK(state != WorkflowState::Reset);  // every handler decides the state anew
 
@@ -103,7 +103,7 @@ void CheckConsistent(Session& s) {
     const bool hintAlone = rows.size() == 1 && rows[0] == kHintRowText;
     FUZZ_CHECK(std::count(rows.begin(), rows.end(), kHintRowText) == (hintAlone ? 1 : 0));
     if (rows.empty()) FUZZ_CHECK(state == WorkflowState::Disconnected);
-    FUZZ_CHECK((dialog.m_bCameraListed != 0) == (!rows.empty() && !hintAlone));
+    FUZZ_CHECK(dialog.CameraListed() == (!rows.empty() && !hintAlone));
     if (hintAlone) FUZZ_CHECK(state == WorkflowState::NoCamera);
 
     // Only a drive chosen by a selected row can be written to.
@@ -123,8 +123,8 @@ void CheckConsistent(Session& s) {
                                [&](const std::wstring& row) { return DriveLetterOfRow(row) == dialog.m_strDriveKey; }));
         FUZZ_CHECK(s.window.TimerRunning(kCountdownTimerId));
     }
-    FUZZ_CHECK((dialog.m_nTimerId != 0) == s.window.TimerRunning(kCountdownTimerId));
-    if (dialog.m_nTimerId != 0) {
+    FUZZ_CHECK((dialog.TimerRunning()) == s.window.TimerRunning(kCountdownTimerId));
+    if (dialog.TimerRunning()) {
         FUZZ_CHECK(dialog.m_nRemaining >= 0);
         FUZZ_CHECK(s.countdown->text == std::to_wstring(dialog.m_nRemaining));
     }
@@ -255,15 +255,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckConsistent(s);
         CheckMessages(s.system.messages.shown, messagesBefore, event);
         if (event == Event::WriteClick && s.system.messages.shown.size() > messagesBefore) {
-            FUZZ_CHECK(s.dialog.Presenter().m_nTimerId == 0);
+            FUZZ_CHECK(!s.dialog.Presenter().TimerRunning());
         }
         CheckFiles(s, createdBefore, event, writeEnabled, selectedPath);
 
         // The number never counts up while its timer runs, and 0 shows before the end.
         const bool closed = s.system.messages.shown.size() > messagesBefore && event == Event::Tick;
         if (closed) FUZZ_CHECK(lastNumber == 0);
-        if (s.dialog.Presenter().m_nTimerId != 0) {
-            const std::int32_t remaining = s.dialog.Presenter().m_nRemaining;
+        if (s.dialog.Presenter().TimerRunning()) {
+            const std::int32_t remaining = s.dialog.Presenter().Remaining();
             if (lastNumber && event == Event::Tick) FUZZ_CHECK(remaining <= *lastNumber);
             lastNumber = remaining;
         } else {

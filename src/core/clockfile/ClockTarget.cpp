@@ -1,17 +1,15 @@
 #include "core/clockfile/ClockTarget.h"
 
 #include "core/shared/DecimalText.h"
+#include "core/workflow/CountdownLength.h"
 
 namespace kelvane {
 
 namespace {
-constexpr std::int32_t kDefaultCountdown = 30;
-constexpr std::uint16_t kThresholdSecond = 45;
-constexpr FileTicks kShortStep = 600'000'000;    // 60 s
-constexpr FileTicks kLongStep = 1'200'000'000;   // 120 s
 constexpr FileTicks kTicksPerSecond = 10'000'000;
 constexpr FileTicks kTicksPerMillisecond = 10'000;
-constexpr std::uint64_t kLongestCountdown = 120;
+constexpr FileTicks kShortStep = kShortLeadSeconds * kTicksPerSecond;
+constexpr FileTicks kLongStep = kLongLeadSeconds * kTicksPerSecond;
 
 // Decimal digits of `value`, padded with leading zeros to `width`.
 std::wstring Padded(unsigned value, std::size_t width) {
@@ -23,7 +21,7 @@ std::wstring Padded(unsigned value, std::size_t width) {
 ClockTarget Failed(ClockStatus status) {
     ClockTarget target;
     target.nStatus = status;
-    target.nCountdown = kDefaultCountdown;
+    target.nCountdown = kDefaultCountdownSeconds;
     return target;
 }
 }  // namespace
@@ -33,7 +31,7 @@ ClockTarget ComputeClockTarget(const CalendarTime& localTime, const CalendarConv
     if (!now) return Failed(ClockStatus::ToFileTimeFailed);
 
     // From second 45 on the next minute comes too soon to switch the camera off in time.
-    const FileTicks step = localTime.wSecond < kThresholdSecond ? kShortStep : kLongStep;
+    const FileTicks step = localTime.wSecond < kLateSecond ? kShortStep : kLongStep;
     const auto ahead = calendar.FileTimeToSystemTime(*now + step);
     if (!ahead) return Failed(ClockStatus::ToSystemTimeFailed);
 
@@ -48,9 +46,9 @@ ClockTarget ComputeClockTarget(const CalendarTime& localTime, const CalendarConv
     result.stTarget = minuteStart;
     // Wraps to a huge value should the target lie behind the clock, which the range rejects.
     const std::uint64_t wholeSeconds = (*target - *now) / kTicksPerSecond;
-    result.nCountdown = wholeSeconds >= 1 && wholeSeconds <= kLongestCountdown
+    result.nCountdown = wholeSeconds >= 1 && wholeSeconds <= static_cast<std::uint64_t>(kLongLeadSeconds)
                             ? static_cast<std::int32_t>(wholeSeconds) - 1
-                            : kDefaultCountdown;
+                            : kDefaultCountdownSeconds;
     result.nDeadline = *target - kTicksPerSecond;
     result.strLine = Padded(minuteStart.wYear, 4) + L'-' + Padded(minuteStart.wMonth, 2) + L'-' +
                      Padded(minuteStart.wDay, 2) + L' ' + Padded(minuteStart.wHour, 2) + L':' +

@@ -6,6 +6,7 @@
 
 #include "core/ports/CalendarConverter.h"
 #include "core/ports/CalendarTime.h"
+#include "core/workflow/CountdownLength.h"
 
 namespace kelvane {
 
@@ -18,7 +19,7 @@ enum class ClockStatus {
 struct ClockTarget {
     ClockStatus nStatus = ClockStatus::Computed;
     CalendarTime stTarget{};       // valid only when Computed
-    std::int32_t nCountdown = 30;  // 30 whenever not Computed
+    std::int32_t nCountdown = kDefaultCountdownSeconds;  // the default whenever not Computed
     std::wstring strLine;          // empty unless Computed
     FileTicks nDeadline = 0;       // the target less one second: when the box shows 0; only when Computed
 };

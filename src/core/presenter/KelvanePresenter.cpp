@@ -8,27 +8,23 @@
 #include "core/shared/Placeholder.h"
 #include "core/texts/Catalogue.h"
 #include "core/texts/Messages.h"
+#include "core/workflow/CountdownLength.h"
 #include "core/workflow/CountdownRules.h"
 
 namespace kelvane {
-
-namespace {
-constexpr std::int32_t kIdleSeconds = 60;
-}  // namespace
 
 CKelvanePresenter::CKelvanePresenter(MainView& view, const WorkflowServices& services)
     : m_view(view), m_services(services) {}
 
 void CKelvanePresenter::Open(std::wstring secondsTemplate) {
     m_strSecondsTemplate = std::move(secondsTemplate);
-    m_nCountdownSeconds = kIdleSeconds;
-    UpdateSecondsLabel(kIdleSeconds);
+    UpdateSecondsLabel(kShortLeadSeconds);
     RefreshDriveList();
 }
 
-void CKelvanePresenter::OnDeviceChange() { RefreshDriveList(); }
+void CKelvanePresenter::DrivesChanged() { RefreshDriveList(); }
 
-void CKelvanePresenter::OnDriveListNotify() {
+void CKelvanePresenter::ListClicked() {
     EvaluateState();
     ApplyStatePresentation();
 }
@@ -36,7 +32,7 @@ void CKelvanePresenter::OnDriveListNotify() {
 // The list is rebuilt with no row selected, then the state rules and the look.
 void CKelvanePresenter::RefreshDriveList() {
     m_rows = m_services.drives.ScanRows();
-    m_bCameraListed = m_rows.empty() ? 0 : 1;
+    m_bCameraListed = !m_rows.empty();
     std::vector<std::wstring> texts;
     texts.reserve(m_rows.size());
     for (const DriveRow& row : m_rows) texts.push_back(row.text);
@@ -56,7 +52,7 @@ DriveListSnapshot CKelvanePresenter::ListSnapshot() const {
 }
 
 void CKelvanePresenter::EvaluateState() {
-    const WorkflowContext now{m_nState, m_strDriveKey, m_bCameraListed != 0, m_nTimerId != 0};
+    const WorkflowContext now{m_nState, m_strDriveKey, m_bCameraListed, m_bTimerRunning};
     const StateDecision decision = DecideState(now, ListSnapshot());
 
     if (decision.addHintRow) {
@@ -66,17 +62,16 @@ void CKelvanePresenter::EvaluateState() {
     }
     if (decision.stopTimer) StopTimer();
     m_nState = decision.next.state;
-    m_strDriveKey = decision.next.driveKey;
-    m_bCameraListed = decision.next.cameraListed ? 1 : 0;
+    m_strDriveKey = KeepsDriveKey(m_nState) ? decision.next.driveKey : std::wstring{};
+    m_bCameraListed = decision.next.cameraListed;
 }
 
 void CKelvanePresenter::ApplyStatePresentation() {
     m_look = LookOf(m_nState);
-    if (!m_look.keepsDriveKey) m_strDriveKey.clear();
     m_view.ShowLook(m_look);
 }
 
-void CKelvanePresenter::OnBnClickedOk() {
+void CKelvanePresenter::Write() {
     if (!m_look.writeEnabled) return;  // Enter counts only while the button could be pressed
     m_nState = WorkflowState::Countdown;
     ApplyStatePresentation();
@@ -128,29 +123,28 @@ void CKelvanePresenter::StartCountdown(std::int32_t countdown) {
     StartTimer(first.nextTickMs);
 }
 
-bool CKelvanePresenter::OnTimer() {
-    if (m_nTimerId == 0) return true;  // a tick that was already on its way when the countdown stopped
+void CKelvanePresenter::Tick() {
+    if (!m_bTimerRunning) return;  // a tick that was already on its way when the countdown stopped
 
     const CountdownStep step = NextCountdownStep(MillisecondsLeft(), m_nRemaining);
     m_nRemaining = step.shown;
     if (step.Over()) {
         // Restart first, so that the window behind the closing message is already fresh.
         const WorkflowState endedIn = m_nState;
-        OnBnClickedRestart();
+        Restart();
         m_view.ShowMessage(ClosingMessage(EndOf(endedIn)), {});
-        return true;
+        return;
     }
     m_view.ShowCountdown(DecimalText(m_nRemaining));
     if (m_nState == WorkflowState::Countdown) UpdateSecondsLabel(m_nRemaining);
     // Re-armed each tick, so the ticks stay on the deadline's whole seconds.
     StartTimer(step.nextTickMs);
-    return false;
 }
 
-void CKelvanePresenter::OnBnClickedRestart() {
+void CKelvanePresenter::Restart() {
     StopTimer();
     m_view.ShowCountdown(L"");
-    UpdateSecondsLabel(m_nCountdownSeconds);
+    UpdateSecondsLabel(kShortLeadSeconds);
     m_nState = WorkflowState::Reset;
     RefreshDriveList();
     EvaluateState();
@@ -171,17 +165,17 @@ std::optional<std::int64_t> CKelvanePresenter::MillisecondsLeft() const {
 // still on its way is stopped too.
 void CKelvanePresenter::StartTimer(std::uint32_t delayMs) {
     if (m_view.StartTimer(delayMs)) {
-        m_nTimerId = kCountdownTimerId;
+        m_bTimerRunning = true;
         return;
     }
     m_view.StopTimer();
-    m_nTimerId = 0;
+    m_bTimerRunning = false;
 }
 
 void CKelvanePresenter::StopTimer() {
-    if (m_nTimerId == 0) return;
+    if (!m_bTimerRunning) return;
     m_view.StopTimer();
-    m_nTimerId = 0;
+    m_bTimerRunning = false;
 }
 
 }  // namespace kelvane

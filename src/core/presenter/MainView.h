@@ -32,7 +32,7 @@ public:
     virtual void ShowCountdown(const std::wstring& text) = 0;
     virtual void ShowSeconds(const std::wstring& text) = 0;
 
-    // One tick, `delayMs` from now, reaches the presenter's OnTimer; a tick already pending is
+    // One tick, `delayMs` from now, reaches the presenter's Tick; a tick already pending is
     // replaced. False when no timer could be started.
     virtual bool StartTimer(std::uint32_t delayMs) = 0;
     // After it returns, no tick reaches the presenter until the timer is started again.

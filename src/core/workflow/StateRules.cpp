@@ -8,6 +8,8 @@ bool IsDriveListed(const DriveListSnapshot& list, const std::wstring& driveKey) 
     return std::find(list.drives.begin(), list.drives.end(), driveKey) != list.drives.end();
 }
 
+bool KeepsDriveKey(WorkflowState state) { return state >= WorkflowState::DriveSelected; }
+
 StateDecision DecideState(const WorkflowContext& now, const DriveListSnapshot& list) {
     StateDecision decision{now};
     WorkflowContext& next = decision.next;

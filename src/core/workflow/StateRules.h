@@ -31,6 +31,10 @@ struct StateDecision {
 // Whether a row of the list names the remembered drive, compared exactly.
 bool IsDriveListed(const DriveListSnapshot& list, const std::wstring& driveKey);
 
+// Whether the remembered drive survives in a state: only from the selection of a drive to the
+// countdown's end.
+bool KeepsDriveKey(WorkflowState state);
+
 // The state after an event, from the list as it now stands. The rules are tried in order and
 // the first that applies decides.
 StateDecision DecideState(const WorkflowContext& now, const DriveListSnapshot& list);

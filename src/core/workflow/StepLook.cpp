@@ -10,14 +10,14 @@ StepLook LookOf(WorkflowState state) {
         case WorkflowState::SelectDrive:
             return {.listBold = true, .step1Bold = true};
         case WorkflowState::DriveSelected:
-            return {.keepsDriveKey = true, .writeEnabled = true, .restartEnabled = true, .step2Bold = true};
+            return {.writeEnabled = true, .restartEnabled = true, .step2Bold = true};
         case WorkflowState::Countdown:
-            return {.box = BoxPlace::BesideStep3, .keepsDriveKey = true, .restartEnabled = true,
+            return {.box = BoxPlace::BesideStep3, .restartEnabled = true,
                     .step3Bold = true, .secondsBold = true};
         case WorkflowState::Disconnected:
             break;
     }
-    return {.box = BoxPlace::BesideStep4, .keepsDriveKey = true, .restartEnabled = true, .step4Bold = true};
+    return {.box = BoxPlace::BesideStep4, .restartEnabled = true, .step4Bold = true};
 }
 
 }  // namespace kelvane

@@ -11,11 +11,9 @@ enum class BoxPlace {
     BesideStep4,
 };
 
-// How a state looks: the bold controls, the enabled buttons, the place of the countdown box,
-// and whether the remembered drive survives it.
+// How a state looks: the bold controls, the enabled buttons and the place of the countdown box.
 struct StepLook {
     BoxPlace box = BoxPlace::Hidden;
-    bool keepsDriveKey = false;
     bool writeEnabled = false;
     bool restartEnabled = false;
     bool listBold = false;

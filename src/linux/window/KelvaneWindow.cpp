@@ -50,7 +50,7 @@ KelvaneWindow::KelvaneWindow(const WorkflowServices& services, sigc::signal<void
     BuildLayout();
 
     m_presenter.Open(kSecondsTemplate);
-    m_mountsChanged = mountsChanged.connect(sigc::mem_fun(m_presenter, &CKelvanePresenter::OnDeviceChange));
+    m_mountsChanged = mountsChanged.connect(sigc::mem_fun(m_presenter, &CKelvanePresenter::DrivesChanged));
 
     // The first focus goes to Exit: on the list it would select a drive the user never chose.
     set_focus(m_exit);
@@ -118,10 +118,10 @@ void KelvaneWindow::BuildList() {
     m_list.set_selection_mode(Gtk::SelectionMode::SINGLE);
     SetAccessibleName(m_list, TextOf(TextId::DriveListTitle));
     m_selectionChanged = m_list.signal_selected_rows_changed().connect(
-        sigc::mem_fun(m_presenter, &CKelvanePresenter::OnDriveListNotify));
+        sigc::mem_fun(m_presenter, &CKelvanePresenter::ListClicked));
     // A click on the list is an event of its own, as on Windows, even on the row already selected.
     auto click = Gtk::GestureClick::create();
-    click->signal_released().connect([this](int, double, double) { m_presenter.OnDriveListNotify(); });
+    click->signal_released().connect([this](int, double, double) { m_presenter.ListClicked(); });
     m_list.add_controller(click);
     m_listFrame.set_child(m_list);
     m_listFrame.set_has_frame(true);
@@ -171,8 +171,8 @@ void KelvaneWindow::BuildButtons() {
     m_buttons.append(m_restart);
     m_buttons.append(m_write);
     m_buttons.append(m_exit);
-    m_restart.signal_clicked().connect(sigc::mem_fun(m_presenter, &CKelvanePresenter::OnBnClickedRestart));
-    m_write.signal_clicked().connect(sigc::mem_fun(m_presenter, &CKelvanePresenter::OnBnClickedOk));
+    m_restart.signal_clicked().connect(sigc::mem_fun(m_presenter, &CKelvanePresenter::Restart));
+    m_write.signal_clicked().connect(sigc::mem_fun(m_presenter, &CKelvanePresenter::Write));
     m_exit.signal_clicked().connect(sigc::mem_fun(*this, &KelvaneWindow::close));
 }
 
@@ -203,7 +203,7 @@ bool KelvaneWindow::OnKeyPressed(guint keyval, guint, Gdk::ModifierType) {
 // presses the write button, which does nothing while it cannot be pressed.
 bool KelvaneWindow::OnEnter() {
     if (dynamic_cast<Gtk::Button*>(get_focus())) return false;
-    m_presenter.OnBnClickedOk();
+    m_presenter.Write();
     return true;
 }
 

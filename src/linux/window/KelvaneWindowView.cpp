@@ -78,7 +78,7 @@ bool KelvaneWindow::StartTimer(std::uint32_t delayMs) {
 
 // The presenter re-arms the timer for the next tick itself: this source ends here.
 bool KelvaneWindow::OnTick() {
-    m_presenter.OnTimer();
+    m_presenter.Tick();
     return false;
 }
 

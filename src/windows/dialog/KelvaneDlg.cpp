@@ -75,24 +75,27 @@ bool CKelvaneDlg::OnInitDialog() {
 
 // Any device's arrival or removal rescans: the event data is not looked at.
 int CKelvaneDlg::OnDeviceChange(std::uint32_t eventType, std::uintptr_t /*eventData*/) {
-    if (eventType == kDeviceArrival || eventType == kDeviceRemoveComplete) m_presenter.OnDeviceChange();
+    if (eventType == kDeviceArrival || eventType == kDeviceRemoveComplete) m_presenter.DrivesChanged();
     return 0;
 }
 
 void CKelvaneDlg::OnDriveListNotify(std::intptr_t* result) {
     if (result) *result = 0;
-    m_presenter.OnDriveListNotify();
+    m_presenter.ListClicked();
 }
 
 // Enter reaches the dialog as this command too.
-void CKelvaneDlg::OnBnClickedOk() { m_presenter.OnBnClickedOk(); }
+void CKelvaneDlg::OnBnClickedOk() { m_presenter.Write(); }
 
-// Every tick counts, whatever timer it names.
+// Every tick counts, whatever timer it names. A tick that counted on, rather than a late one or
+// the one that ended the countdown, goes on to the window's default handling.
 void CKelvaneDlg::OnTimer(std::uintptr_t /*timerId*/) {
-    if (!m_presenter.OnTimer()) Window().Default();
+    const bool counting = m_presenter.TimerRunning();
+    m_presenter.Tick();
+    if (counting && m_presenter.Look().box != BoxPlace::Hidden) Window().Default();
 }
 
-void CKelvaneDlg::OnBnClickedRestart() { m_presenter.OnBnClickedRestart(); }
+void CKelvaneDlg::OnBnClickedRestart() { m_presenter.Restart(); }
 
 // The low four bits of a system command are the system's own.
 void CKelvaneDlg::OnSysCommand(std::uint32_t command) {

@@ -13,14 +13,17 @@
 
 namespace kelvane {
 
+// The one timer of the main dialog: the countdown's.
+inline constexpr std::uint32_t kCountdownTimerId = 101;
+
 // Event types of the device-change broadcast that cause a rescan.
 inline constexpr std::uint32_t kDeviceArrival = 0x8000;
 inline constexpr std::uint32_t kDeviceRemoveComplete = 0x8004;
 
 // The main dialog of the Windows program: the window of the workflow. It owns the fonts, the
 // icon and the control members, and shows what the workflow's presenter (m_presenter, which
-// holds m_nState and the rest of the working state) tells it. Its handlers hand the window's
-// events to the presenter; the window layer forwards messages to them.
+// holds the working state) tells it. Its handlers, named as the message map knows them, hand
+// the window's events to the presenter's; the window layer forwards messages to them.
 class CKelvaneDlg : public CDialogEx, private MainView {
 public:
     explicit CKelvaneDlg(const DialogServices& services);

@@ -58,8 +58,8 @@ struct CountingOnCamera {
     CountingOnCamera() {
         presenter.Open(L"You have $ seconds to do this.");
         view.selected = 0;
-        presenter.OnDriveListNotify();
-        presenter.OnBnClickedOk();
+        presenter.ListClicked();
+        presenter.Write();
     }
 
     FakeSystem system;
@@ -83,21 +83,21 @@ TEST(CameraSwitchedOff, InEveryOrderOfTheMonitorsSignalsTheCountGoesOnBesideStep
         CountingOnCamera program;
         auto& [system, monitor, drives, view, presenter, watch] = program;
         ASSERT_EQ(system.files.contents[kCamera + L"/TIMESET.TXT"], "2024-05-01 12:31:00");
-        ASSERT_EQ(presenter.m_nState, WorkflowState::Countdown);
+        ASSERT_EQ(presenter.State(), WorkflowState::Countdown);
 
         for (const DesktopMonitor::Signal signal : order) {
             monitor.Apply(signal);
-            if (watch.Changed(monitor.Mounts())) presenter.OnDeviceChange();
-            EXPECT_NE(presenter.m_nState, WorkflowState::SelectDrive) << "after signal " << signal;
+            if (watch.Changed(monitor.Mounts())) presenter.DrivesChanged();
+            EXPECT_NE(presenter.State(), WorkflowState::SelectDrive) << "after signal " << signal;
             EXPECT_TRUE(view.tick.has_value()) << "after signal " << signal;
         }
-        EXPECT_EQ(presenter.m_nState, WorkflowState::Disconnected);
+        EXPECT_EQ(presenter.State(), WorkflowState::Disconnected);
         EXPECT_TRUE(view.look.step4Bold);
         EXPECT_EQ(view.look.box, BoxPlace::BesideStep4);
 
         while (view.messages.empty() && view.tick) {
             system.clock.Advance(*view.tick);
-            presenter.OnTimer();
+            presenter.Tick();
         }
         EXPECT_EQ(view.messages, std::vector<std::wstring>{kSuccessMessage});
         ++orders;
@@ -112,8 +112,8 @@ TEST(CameraSwitchedOff, TheFirstSignalThatUntiesTheMountIsTheOnlyChange) {
     auto& [system, monitor, drives, view, presenter, watch] = program;
     monitor.Apply(DesktopMonitor::MountLosesVolume);
     ASSERT_TRUE(watch.Changed(monitor.Mounts()));
-    presenter.OnDeviceChange();
-    EXPECT_EQ(presenter.m_nState, WorkflowState::Disconnected);
+    presenter.DrivesChanged();
+    EXPECT_EQ(presenter.State(), WorkflowState::Disconnected);
     EXPECT_TRUE(view.rows.empty());
     for (const auto later : {DesktopMonitor::DriveDisconnected, DesktopMonitor::VolumeRemoved, DesktopMonitor::MountRemoved}) {
         monitor.Apply(later);

@@ -50,7 +50,7 @@ TEST_F(Countdown, CameraNeverSwitchedOffShowsZeroAtTheDeadlineThenTheTimeout) {
 
     // Behind the message the dialog already shows the restarted workflow.
     view.whileOpen = [&] {
-        EXPECT_EQ(presenter.m_nState, WorkflowState::SelectDrive);
+        EXPECT_EQ(presenter.State(), WorkflowState::SelectDrive);
         EXPECT_EQ(view.countdown, L"");
         EXPECT_FALSE(view.BoxVisible());
         EXPECT_EQ(view.seconds, L"You have 60 seconds to do this.");
@@ -70,7 +70,7 @@ TEST_F(Countdown, CameraRemovedKeepsTheBoxCountingWithTheLabelFrozenThenSucceeds
     EXPECT_EQ(view.seconds, L"You have 11 seconds to do this.");
     Ticks(10);
     EXPECT_EQ(view.messages, std::vector<std::wstring>{kSuccessMessage});
-    EXPECT_EQ(presenter.m_nState, WorkflowState::NoCamera);
+    EXPECT_EQ(presenter.State(), WorkflowState::NoCamera);
 }
 
 TEST_F(Countdown, EmptyListClickWhenDisconnectedGoesOnOutOfSightAndEndsInTimeout) {
@@ -96,41 +96,41 @@ TEST_F(Countdown, DriveArrivingWhenDisconnectedFreezesTheBoxAndNoMessageEverCome
     EXPECT_EQ(view.countdown, L"12");
     EXPECT_TRUE(view.BoxVisible());
 
-    presenter.OnBnClickedRestart();
+    presenter.Restart();
     EXPECT_TRUE(view.messages.empty());
-    EXPECT_EQ(presenter.m_nState, WorkflowState::SelectDrive);
+    EXPECT_EQ(presenter.State(), WorkflowState::SelectDrive);
 }
 
 TEST_F(Countdown, RestartDuringCountdownStopsEmptiesAndRescansWithoutMessage) {
     StartCountdownOnCard();
     Ticks(2);
     const int scans = system.drives.maskQueries;
-    presenter.OnBnClickedRestart();
+    presenter.Restart();
     EXPECT_FALSE(TimerRunning());
-    EXPECT_EQ(presenter.m_nTimerId, 0U);
+    EXPECT_FALSE(presenter.TimerRunning());
     EXPECT_EQ(view.countdown, L"");
     EXPECT_EQ(view.seconds, L"You have 60 seconds to do this.");
     EXPECT_EQ(system.drives.maskQueries, scans + 1);
-    EXPECT_EQ(presenter.m_nState, WorkflowState::SelectDrive);
+    EXPECT_EQ(presenter.State(), WorkflowState::SelectDrive);
     EXPECT_TRUE(view.messages.empty());
 }
 
 TEST_F(Countdown, RestartWithoutATimerStopsNothing) {
     AddCard(L'E');
     Open();
-    presenter.OnBnClickedRestart();
+    presenter.Restart();
     EXPECT_EQ(view.timerStops, 0);
-    EXPECT_EQ(presenter.m_nState, WorkflowState::SelectDrive);
+    EXPECT_EQ(presenter.State(), WorkflowState::SelectDrive);
 }
 
 TEST_F(Countdown, ATickWithoutARunningCountdownChangesNothing) {
     StartCountdownOnCard();
-    presenter.OnBnClickedRestart();
-    presenter.OnTimer();  // already on its way when the timer stopped
+    presenter.Restart();
+    presenter.Tick();  // already on its way when the timer stopped
     EXPECT_EQ(view.countdown, L"");
     EXPECT_FALSE(TimerRunning());
     EXPECT_TRUE(view.messages.empty());
-    EXPECT_EQ(presenter.m_nState, WorkflowState::SelectDrive);
+    EXPECT_EQ(presenter.State(), WorkflowState::SelectDrive);
 }
 
 TEST_F(Countdown, ALateTickShowsTheClocksNumberAndTheNextComesOnTheWholeSecond) {
@@ -159,13 +159,13 @@ TEST_F(Countdown, ATimerThatCannotStartLeavesTheStartingNumber) {
     Open();
     ClickRow(0);
     view.refuseTimer = true;
-    presenter.OnBnClickedOk();
-    EXPECT_EQ(presenter.m_nTimerId, 0U);
+    presenter.Write();
+    EXPECT_FALSE(presenter.TimerRunning());
     EXPECT_EQ(view.countdown, L"14");
-    presenter.OnTimer();  // nothing was started, so nothing counts
+    presenter.Tick();  // nothing was started, so nothing counts
     EXPECT_EQ(view.countdown, L"14");
-    presenter.OnBnClickedRestart();
-    EXPECT_EQ(presenter.m_nState, WorkflowState::SelectDrive);
+    presenter.Restart();
+    EXPECT_EQ(presenter.State(), WorkflowState::SelectDrive);
     EXPECT_EQ(view.countdown, L"");
 }
 
@@ -177,17 +177,17 @@ TEST_F(Countdown, ATimerThatCannotBeReArmedMidwayStopsTheCountdownWhereItStands)
     view.refuseTimer = true;
     Tick();
     EXPECT_EQ(view.countdown, L"10");
-    EXPECT_EQ(presenter.m_nTimerId, 0U);
+    EXPECT_FALSE(presenter.TimerRunning());
     EXPECT_FALSE(TimerRunning());
     system.clock.Advance(20'000);
-    presenter.OnTimer();
+    presenter.Tick();
     EXPECT_EQ(view.countdown, L"10");
     EXPECT_TRUE(view.messages.empty());
 
     view.refuseTimer = false;
-    presenter.OnBnClickedRestart();
+    presenter.Restart();
     ClickRow(0);
-    presenter.OnBnClickedOk();
+    presenter.Write();
     EXPECT_TRUE(TimerRunning());
 }
 

@@ -8,15 +8,15 @@ using Workflow = PresenterFixture;
 TEST_F(Workflow, StartWithoutCameraShowsTheHintRowAloneInBold) {
     Open();
     EXPECT_EQ(view.rows, std::vector<std::wstring>{kHintRow});
-    EXPECT_EQ(presenter.m_nState, WorkflowState::NoCamera);
-    EXPECT_EQ(presenter.m_bCameraListed, 0);
+    EXPECT_EQ(presenter.State(), WorkflowState::NoCamera);
+    EXPECT_EQ(presenter.CameraListed(), 0);
     EXPECT_TRUE(view.look.listBold);
     EXPECT_FALSE(view.look.writeEnabled);
     EXPECT_FALSE(view.look.restartEnabled);
     EXPECT_FALSE(view.BoxVisible());
 
     ClickRow(0);
-    EXPECT_EQ(presenter.m_nState, WorkflowState::NoCamera);
+    EXPECT_EQ(presenter.State(), WorkflowState::NoCamera);
     EXPECT_EQ(view.rows, std::vector<std::wstring>{kHintRow});
 }
 
@@ -24,12 +24,12 @@ TEST_F(Workflow, SelectingACardEnablesWritingAndClearingForgetsTheCard) {
     AddCard(L'E');
     AddCard(L'G');
     Open();
-    EXPECT_EQ(presenter.m_nState, WorkflowState::SelectDrive);
+    EXPECT_EQ(presenter.State(), WorkflowState::SelectDrive);
     EXPECT_TRUE(view.look.step1Bold);
 
     ClickRow(1);
-    EXPECT_EQ(presenter.m_nState, WorkflowState::DriveSelected);
-    EXPECT_EQ(presenter.m_strDriveKey, L"G");
+    EXPECT_EQ(presenter.State(), WorkflowState::DriveSelected);
+    EXPECT_EQ(presenter.DriveKey(), L"G");
     EXPECT_TRUE(view.look.writeEnabled);
     EXPECT_TRUE(view.look.restartEnabled);
     EXPECT_TRUE(view.look.step2Bold);
@@ -37,15 +37,15 @@ TEST_F(Workflow, SelectingACardEnablesWritingAndClearingForgetsTheCard) {
     EXPECT_FALSE(view.look.listBold);
 
     ClickRow(std::nullopt);
-    EXPECT_EQ(presenter.m_nState, WorkflowState::SelectDrive);
-    EXPECT_TRUE(presenter.m_strDriveKey.empty());
+    EXPECT_EQ(presenter.State(), WorkflowState::SelectDrive);
+    EXPECT_TRUE(presenter.DriveKey().empty());
     EXPECT_FALSE(view.look.writeEnabled);
 }
 
 TEST_F(Workflow, CountdownShowsTheBoxBesideStepThreeThenStepFourWhenTheCameraGoes) {
     AddCard(L'G');
     StartCountdownOnCard(L'E');
-    EXPECT_EQ(presenter.m_nState, WorkflowState::Countdown);
+    EXPECT_EQ(presenter.State(), WorkflowState::Countdown);
     EXPECT_EQ(view.look.box, BoxPlace::BesideStep3);
     EXPECT_TRUE(view.look.step3Bold);
     EXPECT_TRUE(view.look.secondsBold);
@@ -54,8 +54,8 @@ TEST_F(Workflow, CountdownShowsTheBoxBesideStepThreeThenStepFourWhenTheCameraGoe
 
     RemoveDrive(L'E');
     DeviceChange();
-    EXPECT_EQ(presenter.m_nState, WorkflowState::Disconnected);
-    EXPECT_TRUE(presenter.m_strDriveKey.empty());
+    EXPECT_EQ(presenter.State(), WorkflowState::Disconnected);
+    EXPECT_TRUE(presenter.DriveKey().empty());
     EXPECT_EQ(view.look.box, BoxPlace::BesideStep4);
     EXPECT_EQ(view.countdown, number);
     EXPECT_TRUE(view.look.step4Bold);
@@ -67,9 +67,9 @@ TEST_F(Workflow, AnotherCardArrivingDuringTheCountdownStopsItAndHidesTheBoxInPla
     StartCountdownOnCard();
     AddCard(L'F');
     DeviceChange();
-    EXPECT_EQ(presenter.m_nState, WorkflowState::SelectDrive);
+    EXPECT_EQ(presenter.State(), WorkflowState::SelectDrive);
     EXPECT_FALSE(TimerRunning());
-    EXPECT_EQ(presenter.m_nTimerId, 0U);
+    EXPECT_FALSE(presenter.TimerRunning());
     EXPECT_FALSE(view.BoxVisible());
     EXPECT_FALSE(view.countdown.empty());
 }
@@ -80,7 +80,7 @@ TEST_F(Workflow, ClickInTheEmptyListWhenDisconnectedShowsTheHintAndKeepsCounting
     DeviceChange();
     EXPECT_TRUE(view.rows.empty());
     ClickRow(std::nullopt);
-    EXPECT_EQ(presenter.m_nState, WorkflowState::NoCamera);
+    EXPECT_EQ(presenter.State(), WorkflowState::NoCamera);
     EXPECT_EQ(view.rows, std::vector<std::wstring>{kHintRow});
     EXPECT_TRUE(TimerRunning());
     EXPECT_FALSE(view.BoxVisible());
@@ -89,15 +89,15 @@ TEST_F(Workflow, ClickInTheEmptyListWhenDisconnectedShowsTheHintAndKeepsCounting
 TEST_F(Workflow, EnterWhileWritingIsNotPossibleDoesNothing) {
     AddCard(L'E');
     Open();
-    presenter.OnBnClickedOk();  // Enter, with no card selected
-    EXPECT_EQ(presenter.m_nState, WorkflowState::SelectDrive);
+    presenter.Write();  // Enter, with no card selected
+    EXPECT_EQ(presenter.State(), WorkflowState::SelectDrive);
     EXPECT_TRUE(system.files.createdPaths.empty());
     EXPECT_TRUE(view.messages.empty());
     EXPECT_FALSE(TimerRunning());
 
     ClickRow(0);
-    presenter.OnBnClickedOk();
-    EXPECT_EQ(presenter.m_nState, WorkflowState::Countdown);
+    presenter.Write();
+    EXPECT_EQ(presenter.State(), WorkflowState::Countdown);
     EXPECT_EQ(system.files.createdPaths, std::vector<std::wstring>{L"E:\\TIMESET.TXT"});
 }
 

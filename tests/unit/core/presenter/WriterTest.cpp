@@ -2,7 +2,6 @@
 #include <ostream>
 
 #include "core/clockfile/ClockTarget.h"
-#include "core/texts/Messages.h"
 #include "tests/fakes/PresenterFixture.h"
 
 namespace kelvane::testing {
@@ -16,6 +15,14 @@ const std::wstring kCannotWrite =
     L"Oops. I can't write the TIMESET.TXT file...\n"
     L"There could be many reasons for this, but is there enough free space on the disk?\n"
     L"I suggest you format the SD card and try again.";
+const std::wstring kToFileTimeFailed =
+    L"There is a problem! I couldn't convert SystemTime to FileTime.\n"
+    L"Your operating system may not be compatible.\n"
+    L"The date and time will not be set...";
+const std::wstring kToSystemTimeFailed =
+    L"There is a problem! I couldn't convert FileTime to SystemTime.\n"
+    L"Your operating system may not be compatible.\n"
+    L"The date and time will not be set...";
 
 // Card E: listed and selected, the clock at 1 May 2024, 12:30:10.250.
 class Writer : public PresenterFixture {
@@ -29,7 +36,7 @@ protected:
 };
 
 TEST_F(Writer, WritesTheSelectedCardsFileAndStartsTheCountdown) {
-    presenter.OnBnClickedOk();
+    presenter.Write();
     EXPECT_EQ(system.files.contents[kPath], "2024-05-01 12:31:00");
     EXPECT_TRUE(view.messages.empty());
     EXPECT_EQ(view.countdown, L"48");
@@ -40,13 +47,13 @@ TEST_F(Writer, ThePathComesFromTheSelectedRowAlone) {
     AddCard(L'G');
     DeviceChange();  // forgets the remembered E
     ClickRow(1);
-    presenter.OnBnClickedOk();
+    presenter.Write();
     EXPECT_EQ(system.files.createdPaths, std::vector<std::wstring>{L"G:\\TIMESET.TXT"});
 }
 
 TEST_F(Writer, NoSelectionTellsTheUserAndTouchesNoFile) {
     view.selected.reset();
-    presenter.WriteTimeSetFile();
+    presenter.Write();
     EXPECT_EQ(view.messages, std::vector<std::wstring>{kNoDisk});
     EXPECT_TRUE(system.files.createdPaths.empty());
 }
@@ -54,13 +61,15 @@ TEST_F(Writer, NoSelectionTellsTheUserAndTouchesNoFile) {
 TEST_F(Writer, AClockFailureIsTheOnlyMessageEvenWithoutSelection) {
     view.selected.reset();
     system.calendar.failToTicks = true;
-    presenter.WriteTimeSetFile();
-    EXPECT_EQ(view.messages, std::vector<std::wstring>{ClockFailureMessage(ClockStatus::ToFileTimeFailed)});
+    presenter.Write();
+    EXPECT_EQ(view.messages, std::vector<std::wstring>{kToFileTimeFailed});
 
     system.calendar.failToTicks = false;
     system.calendar.failToRecord = true;
-    presenter.WriteTimeSetFile();
-    EXPECT_EQ(view.messages.back(), ClockFailureMessage(ClockStatus::ToSystemTimeFailed));
+    ClickRow(0);
+    view.selected.reset();
+    presenter.Write();
+    EXPECT_EQ(view.messages.back(), kToSystemTimeFailed);
     EXPECT_TRUE(system.files.createdPaths.empty());
 }
 
@@ -71,7 +80,7 @@ TEST_F(Writer, TheListIsReadBeforeAnyMessageBox) {
         RemoveDrive(L'E');
         DeviceChange();
     };
-    presenter.OnBnClickedOk();
+    presenter.Write();
     EXPECT_EQ(view.messages, std::vector<std::wstring>{kCannotCreate});
     EXPECT_EQ(system.files.createdPaths, std::vector<std::wstring>{kPath});
 }
@@ -91,14 +100,14 @@ class AfterAFailedWrite : public Writer, public ::testing::WithParamInterface<Fa
 TEST_P(AfterAFailedWrite, NoCountdownStartsAndTheCardCanBeWrittenAgain) {
     GetParam().prepare(system);
     view.whileOpen = [&] {
-        EXPECT_EQ(presenter.m_nState, WorkflowState::Countdown);
+        EXPECT_EQ(presenter.State(), WorkflowState::Countdown);
         EXPECT_FALSE(TimerRunning());
     };
-    presenter.OnBnClickedOk();
+    presenter.Write();
     EXPECT_EQ(view.messages, std::vector<std::wstring>{GetParam().message});
     EXPECT_FALSE(TimerRunning());
     EXPECT_EQ(view.timerStarts, 0);
-    EXPECT_EQ(presenter.m_nState, WorkflowState::DriveSelected);
+    EXPECT_EQ(presenter.State(), WorkflowState::DriveSelected);
     EXPECT_TRUE(view.look.step2Bold);
     EXPECT_TRUE(view.look.writeEnabled);
     EXPECT_FALSE(view.BoxVisible());
@@ -107,7 +116,7 @@ TEST_P(AfterAFailedWrite, NoCountdownStartsAndTheCardCanBeWrittenAgain) {
     system.files = {};
     system.calendar.failToTicks = system.calendar.failToRecord = false;
     system.clock.now = At(2024, 5, 1, 12, 30, 20, 0);
-    presenter.OnBnClickedOk();
+    presenter.Write();
     EXPECT_EQ(system.files.contents[kPath], "2024-05-01 12:31:00");
     EXPECT_EQ(view.countdown, L"39");
     EXPECT_TRUE(TimerRunning());
@@ -120,9 +129,9 @@ INSTANTIATE_TEST_SUITE_P(
         FailedWrite{"CardFull", [](FakeSystem& s) { s.files.writableBytes = 0; }, kCannotWrite},
         FailedWrite{"FlushFails", [](FakeSystem& s) { s.files.failFlush = true; }, kCannotWrite},
         FailedWrite{"ClockToTicks", [](FakeSystem& s) { s.calendar.failToTicks = true; },
-                    ClockFailureMessage(ClockStatus::ToFileTimeFailed)},
+                    kToFileTimeFailed},
         FailedWrite{"ClockToRecord", [](FakeSystem& s) { s.calendar.failToRecord = true; },
-                    ClockFailureMessage(ClockStatus::ToSystemTimeFailed)}),
+                    kToSystemTimeFailed}),
     [](const ::testing::TestParamInfo<FailedWrite>& info) { return std::string(info.param.name); });
 
 // As on Linux, the message waits for the user while the window goes on: the card goes and
@@ -130,14 +139,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Writer, AMessageHeldOpenWhileTheCardComesAndGoesLeadsToNoCountdown) {
     view.holdMessages = true;
     system.files.writableBytes = 0;
-    presenter.OnBnClickedOk();
+    presenter.Write();
     RemoveDrive(L'E');
     DeviceChange();
-    EXPECT_EQ(presenter.m_nState, WorkflowState::Disconnected);
+    EXPECT_EQ(presenter.State(), WorkflowState::Disconnected);
     AddCard(L'E');
     DeviceChange();
     view.CloseMessage();
-    EXPECT_EQ(presenter.m_nState, WorkflowState::SelectDrive);
+    EXPECT_EQ(presenter.State(), WorkflowState::SelectDrive);
     EXPECT_FALSE(view.look.writeEnabled);
     EXPECT_FALSE(TimerRunning());
     EXPECT_FALSE(view.BoxVisible());
@@ -150,8 +159,8 @@ TEST_F(Writer, TheCardGoneBehindTheMessageLeavesTheHint) {
         RemoveDrive(L'E');
         DeviceChange();
     };
-    presenter.OnBnClickedOk();
-    EXPECT_EQ(presenter.m_nState, WorkflowState::NoCamera);
+    presenter.Write();
+    EXPECT_EQ(presenter.State(), WorkflowState::NoCamera);
     EXPECT_EQ(view.rows, std::vector<std::wstring>{kHintRow});
     EXPECT_FALSE(TimerRunning());
 }

@@ -22,12 +22,12 @@ INSTANTIATE_TEST_SUITE_P(
         LookCase{WorkflowState::NoCamera, "TheListWithItsHintInBold", {.listBold = true}},
         LookCase{WorkflowState::SelectDrive, "TheListAndStepOneInBold", {.listBold = true, .step1Bold = true}},
         LookCase{WorkflowState::DriveSelected, "StepTwoInBoldAndWriteEnabled",
-                 {.keepsDriveKey = true, .writeEnabled = true, .restartEnabled = true, .step2Bold = true}},
+                 {.writeEnabled = true, .restartEnabled = true, .step2Bold = true}},
         LookCase{WorkflowState::Countdown, "StepThreeAndItsSecondsInBoldWithTheBoxBeside",
-                 {.box = BoxPlace::BesideStep3, .keepsDriveKey = true, .restartEnabled = true,
+                 {.box = BoxPlace::BesideStep3, .restartEnabled = true,
                   .step3Bold = true, .secondsBold = true}},
         LookCase{WorkflowState::Disconnected, "StepFourInBoldWithTheBoxBeside",
-                 {.box = BoxPlace::BesideStep4, .keepsDriveKey = true, .restartEnabled = true,
+                 {.box = BoxPlace::BesideStep4, .restartEnabled = true,
                   .step4Bold = true}}),
     [](const ::testing::TestParamInfo<LookCase>& info) { return std::string(info.param.userSees); });
 

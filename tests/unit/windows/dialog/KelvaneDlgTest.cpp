@@ -13,9 +13,9 @@ using MainDialog = MainDialogFixture;
 
 TEST_F(MainDialog, ConstructedInResetWithNothingAttached) {
     EXPECT_EQ(dialog.TemplateId(), IDD_KELVANE_DIALOG);
-    EXPECT_EQ(dialog.Presenter().m_nState, WorkflowState::Reset);
-    EXPECT_EQ(dialog.Presenter().m_nTimerId, 0U);
-    EXPECT_TRUE(dialog.Presenter().m_strSecondsTemplate.empty());
+    EXPECT_EQ(dialog.Presenter().State(), WorkflowState::Reset);
+    EXPECT_FALSE(dialog.Presenter().TimerRunning());
+    EXPECT_TRUE(dialog.Presenter().SecondsTemplate().empty());
     EXPECT_EQ(dialog.m_fontBold.Get(), FontHandle::None);
     EXPECT_EQ(dialog.m_hIcon, system.resources.IconResource(IDR_MAINFRAME));
     EXPECT_FALSE(dialog.m_listDrives.IsAttached());
@@ -49,7 +49,7 @@ TEST_F(MainDialog, OpeningSetsUpMenuIconsFontsHeaderColumnAndLabel) {
     ASSERT_EQ(list->columns.size(), 1U);
     EXPECT_EQ(list->columns[0].heading, L"Available drives");
     EXPECT_EQ(list->columns[0].width, 514 - 17);  // the client width less a scroll bar's
-    EXPECT_EQ(dialog.Presenter().m_strSecondsTemplate, L"You have $ seconds to do this.");
+    EXPECT_EQ(dialog.Presenter().SecondsTemplate(), L"You have $ seconds to do this.");
     EXPECT_EQ(seconds->text, L"You have 60 seconds to do this.");
     EXPECT_EQ(list->rows, std::vector<std::wstring>{L"Please connect your camera to the USB port and turn it on"});
     EXPECT_FALSE(countdown->visible);
@@ -76,7 +76,7 @@ TEST_F(MainDialog, FontsThatCannotBeCreatedLeaveControlsWithTheSystemFont) {
     Open();
     EXPECT_EQ(write->font, FontHandle::None);
     EXPECT_EQ(header->font, FontHandle::None);
-    EXPECT_EQ(dialog.Presenter().m_nState, WorkflowState::NoCamera);
+    EXPECT_EQ(dialog.Presenter().State(), WorkflowState::NoCamera);
 }
 
 TEST_F(MainDialog, OwnsItsThreeFontsAndReleasesThemButNeverTheTemplateFont) {
@@ -161,7 +161,7 @@ TEST_F(MainDialog, TheStepsShowInTheControls) {
     EXPECT_FALSE(write->enabled);
 
     ClickRow(1);
-    EXPECT_EQ(dialog.Presenter().m_strDriveKey, L"G");
+    EXPECT_EQ(dialog.Presenter().DriveKey(), L"G");
     EXPECT_TRUE(IsBold(*step2));
     EXPECT_EQ(step1->font, templateFont);
     EXPECT_EQ(list->font, templateFont);
