@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -50,7 +51,8 @@ private:
 // the card's own is emptied: a link is not followed (it could point at any file of the user's),
 // a named pipe or a device is not waited on, and a file with other names is left alone, since
 // emptying it would change them too. The type is read from the opened file itself, before
-// anything is emptied, so nothing can be swapped in between.
+// anything is emptied, so nothing can be swapped in between. The file is locked before it is
+// emptied: a second open while it is being written is refused and changes nothing.
 std::unique_ptr<OutputFile> PosixFiles::CreateForWriting(const std::wstring& path) {
     const std::string name = ToUtf8(path);
     if (name.empty()) return nullptr;
@@ -63,6 +65,7 @@ std::unique_ptr<OutputFile> PosixFiles::CreateForWriting(const std::wstring& pat
 
     struct stat facts {};
     if (::fstat(descriptor, &facts) != 0 || !S_ISREG(facts.st_mode) || facts.st_nlink != 1) return nullptr;
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) return nullptr;
     // A plain file's writes wait for the card as always.
     const int flags = ::fcntl(descriptor, F_GETFL);
     if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) != 0) return nullptr;

@@ -76,6 +76,19 @@ TEST_F(PosixWriter, WritesTheNineteenBytesOverALongerFile) {
     EXPECT_EQ(Read(card.Path() + "/TIMESET.TXT"), "2024-05-01 12:31:00");
 }
 
+// While the file is open, a second open is refused and empties nothing; once closed, it opens.
+TEST_F(PosixWriter, AnOpenFileIsSharedWithNobody) {
+    ASSERT_FALSE(card.Path().empty());
+    const std::wstring path = FileOn(card.Path());
+    auto first = files.CreateForWriting(path);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(first->Write("2024-05-01"));
+    EXPECT_FALSE(files.CreateForWriting(path));
+    EXPECT_EQ(Read(card.Path() + "/TIMESET.TXT"), "2024-05-01");
+    EXPECT_TRUE(first->Close());
+    EXPECT_TRUE(files.CreateForWriting(path));
+}
+
 TEST_F(PosixWriter, CardThatIsGoneCannotBeCreated) {
     ASSERT_FALSE(card.Path().empty());
     EXPECT_EQ(WriteOn(card.Path() + "/unmounted"), TimeSetOutcome::CannotCreate);
