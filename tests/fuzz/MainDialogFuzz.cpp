@@ -26,8 +26,6 @@
 #include "core/clockfile/ClockTarget.h"
 #include "core/clockfile/TimeSetFile.h"
 #include "windows/dialog/KelvaneDlg.h"
-#include "core/drives/DriveRow.h"
-#include "core/drives/DriveScan.h"
 #include "res/resource.h"
 #include "tests/fakes/FakeDialogWindow.h"
 #include "tests/fakes/FakeSystem.h"
@@ -112,21 +110,21 @@ void CheckConsistent(Session& s) {
     FUZZ_CHECK(s.countdown->visible == (state >= WorkflowState::Countdown));
     if (state == WorkflowState::DriveSelected) {
         FUZZ_CHECK(s.list->selected && *s.list->selected >= 0 && *s.list->selected < static_cast<int>(rows.size()));
-        FUZZ_CHECK(DriveLetterOfRow(rows[static_cast<std::size_t>(*s.list->selected)]) == dialog.m_strDriveKey);
+        FUZZ_CHECK(rows[static_cast<std::size_t>(*s.list->selected)].substr(0, 1) == dialog.DriveKey());
     }
-    if (!dialog.m_strDriveKey.empty()) {
+    if (!dialog.DriveKey().empty()) {
         FUZZ_CHECK(state == WorkflowState::DriveSelected || state == WorkflowState::Countdown);
     }
     // A countdown runs only while its card is listed.
     if (state == WorkflowState::Countdown) {
         FUZZ_CHECK(std::any_of(rows.begin(), rows.end(),
-                               [&](const std::wstring& row) { return DriveLetterOfRow(row) == dialog.m_strDriveKey; }));
+                               [&](const std::wstring& row) { return row.substr(0, 1) == dialog.DriveKey(); }));
         FUZZ_CHECK(s.window.TimerRunning(kCountdownTimerId));
     }
     FUZZ_CHECK((dialog.TimerRunning()) == s.window.TimerRunning(kCountdownTimerId));
     if (dialog.TimerRunning()) {
-        FUZZ_CHECK(dialog.m_nRemaining >= 0);
-        FUZZ_CHECK(s.countdown->text == std::to_wstring(dialog.m_nRemaining));
+        FUZZ_CHECK(dialog.Remaining() >= 0);
+        FUZZ_CHECK(s.countdown->text == std::to_wstring(dialog.Remaining()));
     }
 }
 
@@ -175,7 +173,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const bool writeEnabled = s.write->enabled;
         std::optional<std::wstring> selectedPath;
         if (s.list->selected) {
-            selectedPath = TimeSetPathOnLetter(DriveLetterOfRow(s.list->GetItemText(*s.list->selected, 0)));
+            // A row starts with its drive's letter and a colon: "E: (CARD)  Size of disk = ...".
+            const std::wstring& row = s.list->rows[static_cast<std::size_t>(*s.list->selected)];
+            selectedPath = row.substr(0, 2) + L"\\TIMESET.TXT";
         }
         Event event = Event::Other;
 

@@ -12,7 +12,6 @@ template <class Port>
 class ControlMember {
 public:
     void Attach(Port& port) { m_port = &port; }
-    void Detach() { m_port = nullptr; }
     bool IsAttached() const { return m_port != nullptr; }
 
     Port* operator->() const {
@@ -25,7 +24,6 @@ private:
     Port* m_port = nullptr;
 };
 
-using CWnd = ControlMember<WindowPort>;
 using CButton = ControlMember<WindowPort>;
 using CStatic = ControlMember<WindowPort>;
 using CEdit = ControlMember<WindowPort>;

@@ -15,7 +15,6 @@ public:
     virtual std::wstring Text() const = 0;
     virtual void SetText(const std::wstring& text) = 0;
     virtual void Enable(bool enable) = 0;
-    virtual bool IsEnabled() const = 0;
     // Hiding keeps the text; showing again brings it back.
     virtual void Show(bool show) = 0;
     virtual FontHandle Font() const = 0;
@@ -36,7 +35,6 @@ public:
     virtual int GetSelectedCount() const = 0;
     // First selected row after `start` (-1 searches from the top); -1 when there is none.
     virtual int GetNextSelectedItem(int start) const = 0;
-    virtual std::wstring GetItemText(int item, int subItem) const = 0;
     // Text only: no state, image or item data. Returns the new row's index or -1.
     virtual int InsertItem(int item, const std::wstring& text) = 0;
     virtual int InsertColumn(int column, const std::wstring& heading, int width) = 0;

@@ -18,24 +18,6 @@ int ListViewControl::GetNextSelectedItem(int start) const {
     return static_cast<int>(::SendMessageW(Hwnd(), LVM_GETNEXTITEM, static_cast<WPARAM>(start), LVNI_SELECTED));
 }
 
-// The control copies at most the buffer's size; a text that fills it may be longer.
-std::wstring ListViewControl::GetItemText(int item, int subItem) const {
-    std::wstring buffer(64, L'\0');
-    for (;;) {
-        LVITEMW lvItem{};
-        lvItem.iSubItem = subItem;
-        lvItem.pszText = buffer.data();
-        lvItem.cchTextMax = static_cast<int>(buffer.size());
-        const auto length = static_cast<std::size_t>(
-            ::SendMessageW(Hwnd(), LVM_GETITEMTEXTW, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&lvItem)));
-        if (length + 1 < buffer.size()) {
-            buffer.resize(length);
-            return buffer;
-        }
-        buffer.resize(buffer.size() * 2);
-    }
-}
-
 int ListViewControl::InsertItem(int item, const std::wstring& text) {
     LVITEMW lvItem{};
     lvItem.mask = LVIF_TEXT;

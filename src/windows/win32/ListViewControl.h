@@ -13,7 +13,6 @@ public:
     int GetItemCount() const override;
     int GetSelectedCount() const override;
     int GetNextSelectedItem(int start) const override;
-    std::wstring GetItemText(int item, int subItem) const override;
     int InsertItem(int item, const std::wstring& text) override;
     int InsertColumn(int column, const std::wstring& heading, int width) override;
 };

@@ -20,7 +20,6 @@ void WindowControl::SetText(const std::wstring& text) { ::SetWindowTextW(m_windo
 
 void WindowControl::Enable(bool enable) { ::EnableWindow(m_window, enable ? TRUE : FALSE); }
 
-bool WindowControl::IsEnabled() const { return ::IsWindowEnabled(m_window) != FALSE; }
 
 void WindowControl::Show(bool show) { ::ShowWindow(m_window, show ? SW_SHOW : SW_HIDE); }
 

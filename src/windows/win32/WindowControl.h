@@ -14,7 +14,6 @@ public:
     std::wstring Text() const override;
     void SetText(const std::wstring& text) override;
     void Enable(bool enable) override;
-    bool IsEnabled() const override;
     void Show(bool show) override;
     FontHandle Font() const override;
     void SetFont(FontHandle font) override;
