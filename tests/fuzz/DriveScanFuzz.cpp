@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/drives/DriveDescription.h"
-#include "core/drives/DriveRow.h"
-#include "core/drives/DriveScan.h"
+#include "core/drives/LetterRows.h"
+#include "core/drives/LetterScan.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 using namespace kelvane;

@@ -1,7 +1,7 @@
 #include "core/drives/LetterDrives.h"
 
-#include "core/drives/DriveRow.h"
-#include "core/drives/DriveScan.h"
+#include "core/drives/LetterRows.h"
+#include "core/drives/LetterScan.h"
 
 namespace kelvane {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/drives/DriveDescription.h"
-#include "core/drives/DriveRow.h"
+#include "core/drives/LetterRows.h"
 
 namespace kelvane {
 

@@ -12,7 +12,7 @@
 #include <glibmm/main.h>
 
 #include "core/drives/MountDrives.h"
-#include "linux/system/Utf8.h"
+#include "linux/system/GlibUtf8.h"
 
 namespace kelvane::gio {
 

@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "linux/system/Utf8.h"
+#include "linux/system/GlibUtf8.h"
 
 namespace kelvane::posix {
 

@@ -6,7 +6,7 @@
 #include "core/texts/VersionText.h"
 #include "core/shared/ProgramVersion.h"
 #include "linux/window/WindowTexts.h"
-#include "linux/system/Utf8.h"
+#include "linux/system/GlibUtf8.h"
 
 namespace kelvane::gtk {
 

@@ -1,6 +1,6 @@
 #include "linux/window/AccessibleName.h"
 
-#include "linux/system/Utf8.h"
+#include "linux/system/GlibUtf8.h"
 
 namespace kelvane::gtk {
 

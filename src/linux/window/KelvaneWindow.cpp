@@ -9,10 +9,10 @@
 
 #include "core/texts/VersionText.h"
 #include "linux/window/AccessibleName.h"
-#include "linux/window/ClosedWindow.h"
+#include "linux/window/LetGo.h"
 #include "core/shared/ProgramVersion.h"
 #include "linux/window/WindowTexts.h"
-#include "linux/system/Utf8.h"
+#include "linux/system/GlibUtf8.h"
 
 namespace kelvane::gtk {
 

@@ -5,7 +5,7 @@
 #include "linux/window/KelvaneWindow.h"
 #include "linux/window/SignalBlock.h"
 #include "linux/window/WindowTexts.h"
-#include "linux/system/Utf8.h"
+#include "linux/system/GlibUtf8.h"
 
 namespace kelvane::gtk {
 

@@ -2,7 +2,7 @@
 
 #include <glibmm/markup.h>
 
-#include "linux/system/Utf8.h"
+#include "linux/system/GlibUtf8.h"
 
 namespace kelvane::gtk {
 

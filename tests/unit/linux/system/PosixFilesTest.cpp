@@ -24,7 +24,7 @@
 #include "core/clockfile/TimeSetFile.h"
 #include "core/drives/MountDrives.h"
 #include "linux/system/PosixFiles.h"
-#include "linux/system/Utf8.h"
+#include "linux/system/GlibUtf8.h"
 #include "tests/unit/core/clockfile/CalendarTimeTesting.h"
 
 namespace kelvane {

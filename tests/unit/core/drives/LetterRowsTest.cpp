@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/drives/DriveRow.h"
+#include "core/drives/LetterRows.h"
 #include "core/drives/LetterDrives.h"
 #include "tests/fakes/FakeSystem.h"
 

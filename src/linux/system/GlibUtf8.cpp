@@ -1,4 +1,4 @@
-#include "linux/system/Utf8.h"
+#include "linux/system/GlibUtf8.h"
 
 #include <glib.h>
 

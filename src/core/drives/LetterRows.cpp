@@ -1,4 +1,4 @@
-#include "core/drives/DriveRow.h"
+#include "core/drives/LetterRows.h"
 
 namespace kelvane {
 

@@ -1,7 +1,7 @@
-#include "core/drives/DriveScan.h"
+#include "core/drives/LetterScan.h"
 
 #include "core/drives/DriveDescription.h"
-#include "core/drives/DriveRow.h"
+#include "core/drives/LetterRows.h"
 
 namespace kelvane {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/drives/DriveScan.h"
+#include "core/drives/LetterScan.h"
 #include "tests/fakes/FakeSystem.h"
 
 namespace kelvane {
