@@ -90,7 +90,7 @@ GioMounts::Reading GioMounts::Read() const {
     for (const Glib::RefPtr<Gio::Mount>& mount : m_monitor->get_mounts()) {
         if (!mount || mount->is_shadowed()) continue;
         const Glib::RefPtr<Gio::File> root = mount->get_root();
-        const auto folder = root ? posix::FromUtf8(root->get_path()) : std::nullopt;
+        const auto folder = root ? glib::FromUtf8(root->get_path()) : std::nullopt;
         if (!folder || folder->empty()) continue;
 
         MountFacts facts;
@@ -105,7 +105,7 @@ GioMounts::Reading GioMounts::Read() const {
         // A volume's name is made up where it has no label ("64 MB Volume"); only its label is one.
         const Glib::RefPtr<Gio::Volume> volume = mount->get_volume();
         const std::string label = volume ? volume->get_identifier("label") : std::string(mount->get_name());
-        reading.labels[facts.mountPoint] = posix::FromUtf8(label).value_or(std::wstring{});
+        reading.labels[facts.mountPoint] = glib::FromUtf8(label).value_or(std::wstring{});
         reading.facts.push_back(std::move(facts));
     }
     std::sort(reading.facts.begin(), reading.facts.end(),
@@ -157,7 +157,7 @@ std::optional<std::wstring> GioMounts::VolumeLabel(const std::wstring& rootPath)
 
 std::optional<VolumeQueries::Space> GioMounts::DiskSpace(const std::wstring& rootPath) {
     try {
-        const auto info = Gio::File::create_for_path(posix::ToUtf8(rootPath))
+        const auto info = Gio::File::create_for_path(glib::ToUtf8(rootPath))
                               ->query_filesystem_info(std::string(kSize) + "," + kFree);
         if (!info || !info->has_attribute(kSize) || !info->has_attribute(kFree)) return std::nullopt;
         const std::uint64_t free = info->get_attribute_uint64(kFree);

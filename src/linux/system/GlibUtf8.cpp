@@ -2,7 +2,7 @@
 
 #include <glib.h>
 
-namespace kelvane::posix {
+namespace kelvane::glib {
 
 static_assert(sizeof(wchar_t) == sizeof(gunichar), "a wide character holds one code point");
 
@@ -27,4 +27,4 @@ std::optional<std::wstring> FromUtf8(std::string_view bytes) {
     return result;
 }
 
-}  // namespace kelvane::posix
+}  // namespace kelvane::glib

@@ -6,7 +6,7 @@ namespace kelvane::gtk {
 
 void SetAccessibleName(Gtk::Widget& widget, const std::wstring& name) {
     gtk_accessible_update_property(GTK_ACCESSIBLE(widget.gobj()), GTK_ACCESSIBLE_PROPERTY_LABEL,
-                                   posix::ToUtf8(name).c_str(), -1);
+                                   glib::ToUtf8(name).c_str(), -1);
 }
 
 }  // namespace kelvane::gtk

@@ -35,7 +35,7 @@ label.kelvane-countdown {
 label.kelvane-link { color: #0066cc; }
 )css";
 
-Glib::ustring Utf8(const std::wstring& text) { return posix::ToUtf8(text); }
+Glib::ustring Utf8(const std::wstring& text) { return glib::ToUtf8(text); }
 }  // namespace
 
 KelvaneWindow::KelvaneWindow(const WorkflowServices& services, sigc::signal<void()>& mountsChanged)

@@ -64,7 +64,7 @@ void KelvaneWindow::PlaceCountdownBox(BoxPlace place) {
 // Large bold digits; the box keeps them while it is hidden. A screen reader names the box and
 // reads the digits as its text.
 void KelvaneWindow::ShowCountdown(const std::wstring& text) {
-    m_countdown.set_markup("<b>" + Glib::Markup::escape_text(posix::ToUtf8(text)) + "</b>");
+    m_countdown.set_markup("<b>" + Glib::Markup::escape_text(glib::ToUtf8(text)) + "</b>");
     SetAccessibleName(m_countdown, TextOf(TextId::CountdownName));
 }
 

@@ -25,7 +25,7 @@ void TextLine::SetBold(bool bold) {
 }
 
 void TextLine::Render() {
-    const Glib::ustring text = Glib::Markup::escape_text(posix::ToUtf8(m_text));
+    const Glib::ustring text = Glib::Markup::escape_text(glib::ToUtf8(m_text));
     set_markup(m_bold ? "<b>" + text + "</b>" : text);
 }
 

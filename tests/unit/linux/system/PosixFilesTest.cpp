@@ -60,7 +60,7 @@ class PosixWriter : public ::testing::Test {
 protected:
     // Where the window writes on a card mounted at `folder`.
     static std::wstring FileOn(const std::string& folder) {
-        return TimeSetPathOfMount(posix::FromUtf8(folder).value());
+        return TimeSetPathOfMount(glib::FromUtf8(folder).value());
     }
     TimeSetOutcome WriteOn(const std::string& folder) { return WriteTimeSet(files, target, FileOn(folder)); }
 
