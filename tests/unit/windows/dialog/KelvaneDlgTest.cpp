@@ -185,6 +185,26 @@ TEST_F(MainDialog, TheStepsShowInTheControls) {
     EXPECT_EQ(step3->font, templateFont);
 }
 
+// A timer the system refuses, at the start or at a tick, leaves no countdown running: the box
+// keeps its number, and Restart still works.
+TEST_F(MainDialog, ARefusedTimerStopsTheCountdownWhereItStands) {
+    window.refuseTimers = true;
+    StartCountdownOnCard();
+    EXPECT_FALSE(TimerRunning());
+    EXPECT_FALSE(dialog.Presenter().TimerRunning());
+    EXPECT_EQ(countdown->text, L"14");
+
+    window.refuseTimers = false;
+    dialog.OnBnClickedRestart();
+    ClickRow(0);
+    dialog.OnBnClickedOk();
+    window.refuseTimers = true;
+    Tick();
+    EXPECT_FALSE(TimerRunning());
+    EXPECT_FALSE(dialog.Presenter().TimerRunning());
+    EXPECT_TRUE(countdown->visible);
+}
+
 // Timer 101 ticks on the deadline's whole seconds; each tick but the last also goes to the
 // window's default handling. The closing message goes through the dialog's message box.
 TEST_F(MainDialog, TheCountdownTicksOnTimer101AndEndsInTheMessageBox) {
