@@ -1,5 +1,7 @@
 #include "linux/window/KelvaneWindow.h"
 
+#include <utility>
+
 #include <giomm/menu.h>
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/eventcontrollerkey.h>
@@ -208,10 +210,13 @@ bool KelvaneWindow::OnEnter() {
 }
 
 
-// GTK does not wait for the box: what the Windows program does after its message box returns
-// runs when this one is closed.
+// GTK does not wait for the box, so what follows a message runs once the user has closed it; a
+// message that comes meanwhile waits its turn.
 void KelvaneWindow::ShowMessage(const std::wstring& text, std::function<void()> then) {
-    LetGo(m_message);
+    m_messages.Add(text, std::move(then));
+}
+
+void KelvaneWindow::OpenMessageBox(const std::wstring& text) {
     m_message = std::make_unique<Gtk::MessageDialog>(*this, Utf8(text), false, Gtk::MessageType::WARNING,
                                                      Gtk::ButtonsType::NONE, true);
     m_message->set_title(Utf8(TextOf(TextId::MessageTitle)));
@@ -219,10 +224,9 @@ void KelvaneWindow::ShowMessage(const std::wstring& text, std::function<void()> 
     auto* ok = Gtk::make_managed<Gtk::Button>(Utf8(kOkButton));
     m_message->add_action_widget(*ok, Gtk::ResponseType::OK);
     m_message->set_default_response(Gtk::ResponseType::OK);
-    m_message->signal_response().connect([this, then = std::move(then)](int) {
-        const std::function<void()> next = then;  // the box and this handler go with it
+    m_message->signal_response().connect([this](int) {
         LetGo(m_message);
-        if (next) next();
+        m_messages.Closed();
     });
     m_message->show();
 }

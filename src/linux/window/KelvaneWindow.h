@@ -18,6 +18,7 @@
 #include <gtkmm/scrolledwindow.h>
 
 #include "linux/window/AboutWindow.h"
+#include "linux/window/MessageQueue.h"
 #include "linux/window/TextLine.h"
 #include "core/presenter/KelvanePresenter.h"
 #include "core/presenter/MainView.h"
@@ -44,6 +45,7 @@ private:
     bool OnKeyPressed(guint keyval, guint keycode, Gdk::ModifierType state);
     bool OnEnter();
     void ShowAbout();
+    void OpenMessageBox(const std::wstring& text);
 
     // What the presenter shows through the widgets (KelvaneWindowView.cpp)
     void ShowRows(const std::vector<std::wstring>& texts) override;
@@ -88,7 +90,8 @@ private:
     Gtk::Button m_write;
     Gtk::Button m_exit;
 
-    std::unique_ptr<Gtk::MessageDialog> m_message;
+    std::unique_ptr<Gtk::MessageDialog> m_message;  // the open one
+    MessageQueue m_messages{[this](const std::wstring& text) { OpenMessageBox(text); }};
     std::unique_ptr<AboutWindow> m_about;
 };
 
