@@ -30,12 +30,12 @@ AboutWindow::AboutWindow(Gtk::Window& parent)
     m_linkIntroduction.set_text(glib::ToUtf8(kAboutLinkIntroduction));
     m_linkIntroduction.set_halign(Gtk::Align::START);
     m_linkIntroduction.set_margin_top(8);
-    // The Windows box's link has no address: it is shown as a link and leads nowhere.
+    // The thread's title, shown as a link; the program holds no address for it, so it leads nowhere.
     m_link.set_markup("<u>" + Glib::Markup::escape_text(glib::ToUtf8(kAboutLink)) + "</u>");
     m_link.add_css_class("kelvane-link");
     m_link.set_halign(Gtk::Align::START);
 
-    // The program's icon at the top left, beside the texts, as in the Windows box.
+    // The program's icon at the top left, beside the texts, so the box says whose it is at a glance.
     m_icon.set_from_icon_name(kApplicationId);
     m_icon.set_pixel_size(kIconSize);
     m_icon.set_valign(Gtk::Align::START);

@@ -8,7 +8,7 @@
 namespace kelvane::gtk {
 
 // The About box: the program's icon, its name and version, what it does, and the forum thread
-// it points to. Built anew for every opening, as the Windows box starts from its template each time.
+// it points to. Built anew for every opening, so its version line is never filled in twice.
 class AboutWindow final : public Gtk::Dialog {
 public:
     explicit AboutWindow(Gtk::Window& parent);

@@ -26,7 +26,7 @@ constexpr int kSecondsIndent = 16;
 constexpr int kBoxWidth = 80;
 constexpr int kButtonWidth = 120;
 
-// The countdown box of the Windows dialog: a framed, read-only field with large digits.
+// The countdown box: a framed, read-only field with digits large enough to read from the camera.
 constexpr char kStyle[] = R"css(
 label.kelvane-countdown {
     border: 1px solid alpha(currentColor, 0.5);
@@ -103,7 +103,7 @@ void KelvaneWindow::BuildLayout() {
     BindKeys();
 }
 
-// About lives in the window's menu, where the Windows program has it in its system menu.
+// About lives in the window's menu: it is seldom needed and keeps the window's face for the steps.
 void KelvaneWindow::BuildTitleBar() {
     auto menu = Gio::Menu::create();
     menu->append(Utf8(kAboutMenuItem), "win.about");
@@ -121,7 +121,8 @@ void KelvaneWindow::BuildList() {
     SetAccessibleName(m_list, TextOf(TextId::DriveListTitle));
     m_selectionChanged = m_list.signal_selected_rows_changed().connect(
         sigc::mem_fun(m_presenter, &CKelvanePresenter::ListClicked));
-    // A click on the list is an event of its own, as on Windows, even on the row already selected.
+    // A click on the list is an event of its own, even on the row already selected: a click after
+    // the camera was switched off must still reach the rules.
     auto click = Gtk::GestureClick::create();
     click->signal_released().connect([this](int, double, double) { m_presenter.ListClicked(); });
     m_list.add_controller(click);
@@ -161,7 +162,7 @@ void KelvaneWindow::BuildButtons() {
     m_restart.set_label(Utf8(kRestartButton));
     m_write.set_label(Utf8(kWriteButton));
     m_exit.set_label(Utf8(kExitButton));
-    // The Windows dialog gives its write button the bold font.
+    // The write button in bold: it is the step the user is led to.
     if (auto* label = dynamic_cast<Gtk::Label*>(m_write.get_child())) {
         label->set_markup("<b>" + Glib::Markup::escape_text(Utf8(kWriteButton)) + "</b>");
     }
@@ -201,8 +202,8 @@ bool KelvaneWindow::OnKeyPressed(guint keyval, guint, Gdk::ModifierType) {
     return true;
 }
 
-// As in a Windows dialog: Enter on a focused button presses that button; anywhere else it
-// presses the write button, which does nothing while it cannot be pressed.
+// Enter on a focused button presses that button; anywhere else it presses the write button, the
+// window's default, which does nothing while it cannot be pressed.
 bool KelvaneWindow::OnEnter() {
     if (dynamic_cast<Gtk::Button*>(get_focus())) return false;
     m_presenter.Write();

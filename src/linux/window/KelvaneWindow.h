@@ -25,8 +25,8 @@
 
 namespace kelvane::gtk {
 
-// The main window of the Linux program: the window of the workflow, laid out like the Windows
-// dialog. It shows what the workflow's presenter tells it, and hands the presenter the user's
+// The main window of the Linux program: the window of the workflow, the steps under the drive
+// list with the countdown box beside them, as the dialog templates lay them out. It shows what the workflow's presenter tells it, and hands the presenter the user's
 // clicks, keys and the mounts' changes.
 class KelvaneWindow final : public Gtk::ApplicationWindow, private MainView {
 public:

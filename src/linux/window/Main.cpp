@@ -9,8 +9,8 @@
 #include "linux/system/PosixClock.h"
 #include "linux/system/PosixFiles.h"
 
-// Like the Windows program, every start is a program of its own: no second start hands its
-// window to a first.
+// Every start is a program of its own: no second start hands its window to a first, whose
+// countdown it would otherwise disturb.
 int main(int argc, char* argv[]) {
     using namespace kelvane;
     auto application = Gtk::Application::create(kApplicationId, Gio::Application::Flags::NON_UNIQUE);
