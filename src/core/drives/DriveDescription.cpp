@@ -20,4 +20,8 @@ std::wstring DescribeDrive(VolumeQueries& drives, std::wstring rootPath, int& bT
     return labelPart + L"  " + TextOf(TextId::DriveSpace, {{L"size", sizeText}, {L"free", freeText}});
 }
 
+std::wstring DriveRowText(std::wstring_view drive, std::wstring_view description) {
+    return std::wstring(drive).append(1, L' ').append(description);
+}
+
 }  // namespace kelvane

@@ -5,9 +5,6 @@
 
 namespace kelvane {
 
-// A row of the drive list is the only record of a drive: "E: " followed by its description.
-std::wstring DriveRowText(std::wstring_view drive, std::wstring_view description);
-
 // The letter that names a row's drive: its first character (empty for an empty row).
 std::wstring DriveLetterOfRow(std::wstring_view row);
 

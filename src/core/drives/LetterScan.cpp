@@ -1,7 +1,6 @@
 #include "core/drives/LetterScan.h"
 
 #include "core/drives/DriveDescription.h"
-#include "core/drives/LetterRows.h"
 
 namespace kelvane {
 

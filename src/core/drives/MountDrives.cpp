@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/drives/DriveDescription.h"
-#include "core/drives/LetterRows.h"
 
 namespace kelvane {
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/drives/DriveDescription.h"
 #include "core/drives/LetterRows.h"
 #include "core/drives/LetterDrives.h"
 #include "tests/fakes/FakeSystem.h"
