@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "drives/ByteSize.h"
+#include "core/drives/ByteSize.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include "clockfile/CivilCalendar.h"
-#include "clockfile/ClockTarget.h"
+#include "core/clockfile/CivilCalendar.h"
+#include "core/clockfile/ClockTarget.h"
 
 namespace {
 

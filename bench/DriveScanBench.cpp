@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "drives/DriveDescription.h"
-#include "drives/DriveScan.h"
+#include "core/drives/DriveDescription.h"
+#include "core/drives/LetterScan.h"
 
 namespace {
 

@@ -14,7 +14,7 @@ string(REGEX REPLACE "-O[0-9s]" "-Os" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS
 # kelvane.exe takes the lighter terminate handler and throw helpers of LeanRuntime.cpp in place
 # of libstdc++'s (about 160 KB less). The link is made once the whole project is read, wherever
 # the program's target is defined.
-add_library(kelvane_lean_runtime OBJECT ${PROJECT_SOURCE_DIR}/src/platform/win32/LeanRuntime.cpp)
+add_library(kelvane_lean_runtime OBJECT ${PROJECT_SOURCE_DIR}/src/windows/win32/LeanRuntime.cpp)
 target_compile_options(kelvane_lean_runtime PRIVATE -Wall -Wextra)
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR}
                CALL target_link_libraries kelvane PRIVATE kelvane_lean_runtime)

@@ -16,7 +16,7 @@ ensure_packages cmake make g++ libgtest-dev python3 pkg-config libgtkmm-4.0-dev 
     g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix \
     wine wine64 wine32:i386 xvfb x11-utils imagemagick \
     python3-pyatspi python3-gi gir1.2-atspi-2.0 at-spi2-core dbus libglib2.0-bin xdotool \
-    e2fsprogs dosfstools fusefat desktop-file-utils appstream dpkg-dev libfaketime || exit 1
+    e2fsprogs dosfstools fusefat desktop-file-utils appstream dpkg-dev libfaketime gettext || exit 1
 # The desktop's storage stack for the Linux end-to-end lane "desktop"; its recommendations would
 # bring file-system tools and services that the lane does not use.
 ensure_packages --no-install-recommends udev udisks2 polkitd gvfs gvfs-daemons || exit 1

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ControlPorts.h"
+#include "windows/framework/ControlPorts.h"
 
 namespace kelvane::testing {
 
@@ -17,7 +17,6 @@ public:
     std::wstring Text() const override { return text; }
     void SetText(const std::wstring& value) override { text = value; }
     void Enable(bool enable) override { enabled = enable; }
-    bool IsEnabled() const override { return enabled; }
     void Show(bool show) override { visible = show; }
     FontHandle Font() const override { return font; }
     void SetFont(FontHandle value) override { font = value; }
@@ -51,10 +50,6 @@ public:
     int GetSelectedCount() const override { return selected ? 1 : 0; }
     int GetNextSelectedItem(int start) const override {
         return selected && *selected > start ? *selected : -1;
-    }
-    std::wstring GetItemText(int item, int subItem) const override {
-        if (subItem != 0 || item < 0 || item >= GetItemCount()) return {};
-        return rows[static_cast<std::size_t>(item)];
     }
     int InsertItem(int item, const std::wstring& rowText) override {
         if (item < 0 || item > GetItemCount()) return -1;

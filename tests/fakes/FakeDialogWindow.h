@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ControlMember.h"
-#include "framework/DialogPort.h"
+#include "windows/framework/ControlMember.h"
+#include "windows/framework/DialogPort.h"
 #include "tests/fakes/FakeControls.h"
 
 namespace kelvane::testing {
@@ -21,6 +21,7 @@ public:
     // Timers
     // A timer started again replaces the running one, as the system does.
     std::uint32_t SetTimer(std::uint32_t id, std::uint32_t periodMs) override {
+        if (refuseTimers) return 0;
         running[id] = periodMs;
         return id;
     }
@@ -28,6 +29,7 @@ public:
         running.erase(id);
     }
     bool TimerRunning(std::uint32_t id) const { return running.count(id) != 0; }
+    bool refuseTimers = false;  // the system has no timer left to give
     std::optional<std::uint32_t> TimerPeriod(std::uint32_t id) const {
         const auto it = running.find(id);
         return it == running.end() ? std::nullopt : std::optional(it->second);

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "clockfile/CivilCalendar.h"
-#include "dialog/DialogServices.h"
-#include "drives/LetterDrives.h"
-#include "presenter/KelvanePresenter.h"
-#include "tests/unit/clockfile/CalendarTimeTesting.h"
+#include "core/clockfile/CivilCalendar.h"
+#include "windows/dialog/DialogServices.h"
+#include "core/drives/LetterDrives.h"
+#include "core/presenter/KelvanePresenter.h"
+#include "tests/unit/core/clockfile/CalendarTimeTesting.h"
 
 namespace kelvane::testing {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "presenter/MainView.h"
+#include "core/presenter/MainView.h"
 
 namespace kelvane::testing {
 

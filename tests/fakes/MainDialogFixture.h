@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dialog/KelvaneDlg.h"
+#include "windows/dialog/KelvaneDlg.h"
 #include "res/resource.h"
 #include "tests/fakes/FakeDialogWindow.h"
 #include "tests/fakes/FakeSystem.h"

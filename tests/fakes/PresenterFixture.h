@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "presenter/KelvanePresenter.h"
+#include "core/presenter/KelvanePresenter.h"
 #include "tests/fakes/FakeSystem.h"
 #include "tests/fakes/FakeView.h"
 
@@ -28,7 +28,7 @@ protected:
     // A user's click on a row changes the selection, then the list tells the presenter.
     void ClickRow(std::optional<int> row) {
         view.selected = row;
-        presenter.OnDriveListNotify();
+        presenter.ListClicked();
     }
 
     // Opened with one card selected and written: the countdown runs.
@@ -36,16 +36,16 @@ protected:
         AddCard(letter);
         Open();
         ClickRow(0);
-        presenter.OnBnClickedOk();
+        presenter.Write();
     }
 
-    void DeviceChange() { presenter.OnDeviceChange(); }
+    void DeviceChange() { presenter.DrivesChanged(); }
 
     // The pending tick comes when it is due, `lateMs` after that.
     void Tick(std::int64_t lateMs = 0) {
         ASSERT_TRUE(view.tick.has_value()) << "no countdown timer runs";
         system.clock.Advance(static_cast<std::int64_t>(*view.tick) + lateMs);
-        presenter.OnTimer();
+        presenter.Tick();
     }
     void Ticks(int count) {
         for (int i = 0; i < count; ++i) Tick();

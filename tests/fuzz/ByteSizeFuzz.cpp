@@ -1,7 +1,7 @@
 // Any byte count as the size text of the drive list. Input: the count (64 bits).
 #include <cstdint>
 
-#include "drives/ByteSize.h"
+#include "core/drives/ByteSize.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/SizeText.h"
 

@@ -2,7 +2,7 @@
 // counted out by hand. Input: the record's eight 16-bit fields in record order, then the ticks.
 #include <cstdint>
 
-#include "clockfile/CivilCalendar.h"
+#include "core/clockfile/CivilCalendar.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/ReferenceCalendar.h"
 

@@ -5,8 +5,9 @@
 #include <cwchar>
 #include <string>
 
-#include "clockfile/CivilCalendar.h"
-#include "clockfile/ClockTarget.h"
+#include "core/clockfile/CivilCalendar.h"
+#include "core/clockfile/ClockTarget.h"
+#include "core/texts/Messages.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/ReferenceCalendar.h"
 

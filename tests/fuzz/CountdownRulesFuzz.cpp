@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "tests/fuzz/FuzzSupport.h"
-#include "workflow/CountdownRules.h"
+#include "core/workflow/CountdownRules.h"
 
 using namespace kelvane;
 using namespace kelvane::fuzz;

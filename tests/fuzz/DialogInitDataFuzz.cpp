@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/win32/DialogInitData.h"
+#include "windows/win32/DialogInitData.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 using namespace kelvane;

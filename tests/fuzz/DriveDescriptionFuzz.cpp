@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "drives/DriveDescription.h"
+#include "core/drives/DriveDescription.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/SizeText.h"
 

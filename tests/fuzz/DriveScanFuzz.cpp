@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "drives/DriveDescription.h"
-#include "drives/DriveRow.h"
-#include "drives/DriveScan.h"
+#include "core/drives/DriveDescription.h"
+#include "core/drives/LetterRows.h"
+#include "core/drives/LetterScan.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 using namespace kelvane;

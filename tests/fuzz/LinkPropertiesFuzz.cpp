@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/win32/LinkProperties.h"
+#include "windows/win32/LinkProperties.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 using namespace kelvane;

@@ -23,16 +23,15 @@
 #include <string>
 #include <vector>
 
-#include "clockfile/ClockTarget.h"
-#include "clockfile/TimeSetFile.h"
-#include "dialog/KelvaneDlg.h"
-#include "drives/DriveRow.h"
-#include "drives/DriveScan.h"
+#include "core/clockfile/ClockTarget.h"
+#include "core/clockfile/TimeSetFile.h"
+#include "windows/dialog/KelvaneDlg.h"
 #include "res/resource.h"
 #include "tests/fakes/FakeDialogWindow.h"
 #include "tests/fakes/FakeSystem.h"
 #include "tests/fuzz/FuzzSupport.h"
-#include "workflow/CountdownRules.h"
+#include "core/texts/Messages.h"
+#include "core/workflow/CountdownRules.h"
 
 using namespace kelvane;
 using namespace kelvane::fuzz;
@@ -94,7 +93,7 @@ void Broadcast(Session& s, std::uint8_t kind) {
 void CheckConsistent(Session& s) {
     const CKelvanePresenter& dialog = s.dialog.Presenter();
     const std::vector<std::wstring>& rows = s.list->rows;
-    const WorkflowState state = dialog.m_nState;
+    const WorkflowState state = dialog.State();
     FUZZ_CHECK(state >= WorkflowState::Reset && state <= WorkflowState::Disconnected);
     FUZZ_CHECK(state != WorkflowState::Reset);  // every handler decides the state anew
 
@@ -102,7 +101,7 @@ void CheckConsistent(Session& s) {
     const bool hintAlone = rows.size() == 1 && rows[0] == kHintRowText;
     FUZZ_CHECK(std::count(rows.begin(), rows.end(), kHintRowText) == (hintAlone ? 1 : 0));
     if (rows.empty()) FUZZ_CHECK(state == WorkflowState::Disconnected);
-    FUZZ_CHECK((dialog.m_bCameraListed != 0) == (!rows.empty() && !hintAlone));
+    FUZZ_CHECK(dialog.CameraListed() == (!rows.empty() && !hintAlone));
     if (hintAlone) FUZZ_CHECK(state == WorkflowState::NoCamera);
 
     // Only a drive chosen by a selected row can be written to.
@@ -111,21 +110,21 @@ void CheckConsistent(Session& s) {
     FUZZ_CHECK(s.countdown->visible == (state >= WorkflowState::Countdown));
     if (state == WorkflowState::DriveSelected) {
         FUZZ_CHECK(s.list->selected && *s.list->selected >= 0 && *s.list->selected < static_cast<int>(rows.size()));
-        FUZZ_CHECK(DriveLetterOfRow(rows[static_cast<std::size_t>(*s.list->selected)]) == dialog.m_strDriveKey);
+        FUZZ_CHECK(rows[static_cast<std::size_t>(*s.list->selected)].substr(0, 1) == dialog.DriveKey());
     }
-    if (!dialog.m_strDriveKey.empty()) {
+    if (!dialog.DriveKey().empty()) {
         FUZZ_CHECK(state == WorkflowState::DriveSelected || state == WorkflowState::Countdown);
     }
     // A countdown runs only while its card is listed.
     if (state == WorkflowState::Countdown) {
         FUZZ_CHECK(std::any_of(rows.begin(), rows.end(),
-                               [&](const std::wstring& row) { return DriveLetterOfRow(row) == dialog.m_strDriveKey; }));
+                               [&](const std::wstring& row) { return row.substr(0, 1) == dialog.DriveKey(); }));
         FUZZ_CHECK(s.window.TimerRunning(kCountdownTimerId));
     }
-    FUZZ_CHECK((dialog.m_nTimerId != 0) == s.window.TimerRunning(kCountdownTimerId));
-    if (dialog.m_nTimerId != 0) {
-        FUZZ_CHECK(dialog.m_nRemaining >= 0);
-        FUZZ_CHECK(s.countdown->text == std::to_wstring(dialog.m_nRemaining));
+    FUZZ_CHECK((dialog.TimerRunning()) == s.window.TimerRunning(kCountdownTimerId));
+    if (dialog.TimerRunning()) {
+        FUZZ_CHECK(dialog.Remaining() >= 0);
+        FUZZ_CHECK(s.countdown->text == std::to_wstring(dialog.Remaining()));
     }
 }
 
@@ -141,8 +140,8 @@ void CheckMessages(const std::vector<std::wstring>& shown, std::size_t before, E
         texts.insert(ClockFailureMessage(ClockStatus::ToSystemTimeFailed));
         return texts;
     }();
-    static const std::set<std::wstring> kClosing = {ClosingMessage(WorkflowState::Disconnected),
-                                                    ClosingMessage(WorkflowState::Countdown)};
+    static const std::set<std::wstring> kClosing = {ClosingMessage(CountdownEnd::CameraSet),
+                                                    ClosingMessage(CountdownEnd::TooSlow)};
     FUZZ_CHECK(shown.size() - before <= 1);
     for (std::size_t i = before; i < shown.size(); ++i) {
         FUZZ_CHECK(event == Event::WriteClick || event == Event::Tick);
@@ -174,12 +173,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const bool writeEnabled = s.write->enabled;
         std::optional<std::wstring> selectedPath;
         if (s.list->selected) {
-            selectedPath = TimeSetPathOnLetter(DriveLetterOfRow(s.list->GetItemText(*s.list->selected, 0)));
+            // A row starts with its drive's letter and a colon: "E: (CARD)  Size of disk = ...".
+            const std::wstring& row = s.list->rows[static_cast<std::size_t>(*s.list->selected)];
+            selectedPath = row.substr(0, 2) + L"\\TIMESET.TXT";
         }
         Event event = Event::Other;
         bool listOrDevice = false;  // a broadcast or a click in the list
-        const WorkflowState stateBefore = s.dialog.Presenter().m_nState;
-        const bool timerBefore = s.dialog.Presenter().m_nTimerId != 0;
+        const WorkflowState stateBefore = s.dialog.Presenter().State();
+        const bool timerBefore = s.dialog.Presenter().TimerRunning();
         const std::wstring numberBefore = s.countdown->text;
 
         switch (Take<std::uint8_t>(input) % 10) {
@@ -260,21 +261,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckConsistent(s);
         // Once the camera is off, the list and the devices change nothing of the count.
         if (listOrDevice && stateBefore == WorkflowState::Disconnected) {
-            FUZZ_CHECK(s.dialog.Presenter().m_nState == WorkflowState::Disconnected);
-            FUZZ_CHECK((s.dialog.Presenter().m_nTimerId != 0) == timerBefore);
+            FUZZ_CHECK(s.dialog.Presenter().State() == WorkflowState::Disconnected);
+            FUZZ_CHECK(s.dialog.Presenter().TimerRunning() == timerBefore);
             FUZZ_CHECK(s.countdown->text == numberBefore && s.countdown->visible);
         }
         CheckMessages(s.system.messages.shown, messagesBefore, event);
         if (event == Event::WriteClick && s.system.messages.shown.size() > messagesBefore) {
-            FUZZ_CHECK(s.dialog.Presenter().m_nTimerId == 0);
+            FUZZ_CHECK(!s.dialog.Presenter().TimerRunning());
         }
         CheckFiles(s, createdBefore, event, writeEnabled, selectedPath);
 
         // The number never counts up while its timer runs, and 0 shows before the end.
         const bool closed = s.system.messages.shown.size() > messagesBefore && event == Event::Tick;
         if (closed) FUZZ_CHECK(lastNumber == 0);
-        if (s.dialog.Presenter().m_nTimerId != 0) {
-            const std::int32_t remaining = s.dialog.Presenter().m_nRemaining;
+        if (s.dialog.Presenter().TimerRunning()) {
+            const std::int32_t remaining = s.dialog.Presenter().Remaining();
             if (lastNumber && event == Event::Tick) FUZZ_CHECK(remaining <= *lastNumber);
             lastNumber = remaining;
         } else {

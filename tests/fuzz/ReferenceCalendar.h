@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/CalendarTime.h"
+#include "core/ports/CalendarTime.h"
 
 // The Gregorian calendar counted out by hand, without std::chrono, to check the program's
 // conversions against something that shares no code with them.

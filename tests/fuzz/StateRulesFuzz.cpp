@@ -9,7 +9,7 @@
 #include <string>
 
 #include "tests/fuzz/FuzzSupport.h"
-#include "workflow/StateRules.h"
+#include "core/workflow/StateRules.h"
 
 using namespace kelvane;
 using namespace kelvane::fuzz;

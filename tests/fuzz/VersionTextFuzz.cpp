@@ -6,9 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "shared/VersionText.h"
-#include "shared/Placeholder.h"
+#include "core/texts/VersionText.h"
+#include "core/shared/Placeholder.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "windows/dialog/VersionInfo.h"
 
 using namespace kelvane;
 using namespace kelvane::fuzz;

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "clockfile/CivilCalendar.h"
-#include "platform/win32/SystemCalendar.h"
+#include "core/clockfile/CivilCalendar.h"
+#include "windows/win32/SystemCalendar.h"
 
 namespace {
 

@@ -1,0 +1,136 @@
+#!/usr/bin/env python3
+"""Writes kelvane.pot, the template of every English text that either program shows: the texts
+of the dialog templates and the string table in src/res/kelvane.rc, and the catalogue
+src/core/texts/Catalogue.def. One entry per distinct text; msgid is the text itself.
+
+Usage: make_pot.py OUTPUT [--compare CHECKED_IN]
+With --compare, exits with 1 and a diff when CHECKED_IN differs from what was written.
+"""
+import difflib
+import os
+import re
+import sys
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+RC = "src/res/kelvane.rc"
+CATALOGUE = "src/core/texts/Catalogue.def"
+
+DIALOGS = {"IDD_KELVANE_DIALOG": "The main window", "IDD_ABOUTBOX": "The About box"}
+# What a translator needs to know of a template's text beyond where it shows.
+RC_NOTES = {
+    ("IDD_KELVANE_DIALOG", "IDC_STATIC_STEP3"): '"Power" is the name of the camera\'s button.',
+    ("IDD_KELVANE_DIALOG", "IDC_STATIC_STEP2"): 'The button\'s name as the button "Write data to camera" shows it.',
+    ("IDD_KELVANE_DIALOG", "IDC_STATIC_SECONDS"): "$: the seconds left, a whole number.",
+    ("IDD_ABOUTBOX", "IDC_STATIC_VERSION"): '$: the version line, such as "Version: 1.0.0.1".',
+    ("IDD_ABOUTBOX", "IDC_MFCLINK"): "The title of a forum thread that the link opens.",
+    ("STRINGTABLE", "IDS_ABOUTBOX"): "The window menu's entry that opens the About box; & marks its access key. "
+                                     "The Linux program shows it without & and the dots.",
+}
+KINDS = {"IDOK": "button", "IDCANCEL": "button", "IDC_BUTTON_RESTART": "button", "IDC_MFCLINK": "link"}
+
+STRING = r'"((?:[^"]|"")*)"'
+C_STRING = r'"((?:[^"\\]|\\.)*)"'
+
+
+def c_unescape(text):
+    return re.sub(r"\\(.)", lambda m: {"n": "\n", "t": "\t"}.get(m.group(1), m.group(1)), text)
+
+
+def rc_texts(path):
+    """(text, note, line) of each non-empty text of the dialogs and the string table."""
+    entries, dialog, in_strings = [], None, False
+    with open(os.path.join(ROOT, path), encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            line = line.strip()
+            if match := re.match(r"(\w+)\s+DIALOGEX\b", line):
+                dialog = match.group(1)
+            elif line == "STRINGTABLE":
+                in_strings = True
+            elif line == "END":
+                dialog, in_strings = None, False
+            elif dialog and (match := re.match(r"CAPTION\s+" + STRING, line)):
+                entries.append((match.group(1), f"{DIALOGS[dialog]}: its title.", number))
+            elif dialog and (match := re.match(r"CONTROL\s+" + STRING + r"\s*,\s*(\w+)", line)):
+                text, control = match.groups()
+                if text:
+                    kind = KINDS.get(control, "text")
+                    note = f"{DIALOGS[dialog]}: a {kind}."
+                    if extra := RC_NOTES.get((dialog, control)):
+                        note += " " + extra
+                    entries.append((text, note, number))
+            elif in_strings and (match := re.match(r"(\w+)\s+" + STRING, line)):
+                entries.append((match.group(2), RC_NOTES.get(("STRINGTABLE", match.group(1)), ""), number))
+    # "" stands for a quote in a resource string; its other escapes are C's.
+    return [(c_unescape(text.replace('""', '"')), note, n) for text, note, n in entries]
+
+
+def catalogue_texts(path):
+    with open(os.path.join(ROOT, path), encoding="utf-8") as f:
+        source = f.read()
+    pieces = r'((?:\s*' + C_STRING + r')+)'
+    entries = []
+    for match in re.finditer(r"^KELVANE_TEXT\(\s*(\w+)\s*," + pieces + r"\s*," + pieces + r"\s*\)", source, re.M):
+        joined = [c_unescape("".join(re.findall(C_STRING, group))) for group in (match.group(2), match.group(4))]
+        number = source.count("\n", 0, match.start()) + 1
+        entries.append((joined[0], joined[1], number))
+    if not entries:
+        raise SystemExit(f"make_pot.py: no texts in {path}")
+    return entries
+
+
+def po_string(text):
+    escaped = text.replace("\\", "\\\\").replace('"', '\\"').replace("\t", "\\t")
+    lines = escaped.split("\n")
+    if len(lines) == 1:
+        return f'"{escaped}"'
+    parts = [line + "\\n" for line in lines[:-1]] + ([lines[-1]] if lines[-1] else [])
+    return '""\n' + "\n".join(f'"{part}"' for part in parts)
+
+
+def pot():
+    merged = {}  # text -> (notes, references), in order of first appearance
+    for path, entries in ((RC, rc_texts(RC)), (CATALOGUE, catalogue_texts(CATALOGUE))):
+        for text, note, line in entries:
+            notes, references = merged.setdefault(text, ([], []))
+            if note and note not in notes:
+                notes.append(note)
+            references.append(f"{path}:{line}")
+    out = [
+        "# The English texts of Kelvane, for translators: one <language>.po file each.",
+        "# Written by po/make_pot.py; do not edit.",
+        'msgid ""',
+        'msgstr ""',
+        '"Project-Id-Version: kelvane\\n"',
+        '"MIME-Version: 1.0\\n"',
+        '"Content-Type: text/plain; charset=UTF-8\\n"',
+        '"Content-Transfer-Encoding: 8bit\\n"',
+        "",
+    ]
+    for text, (notes, references) in merged.items():
+        out += [f"#. {note}" for note in notes]
+        out.append("#: " + " ".join(references))
+        out.append(f"msgid {po_string(text)}")
+        out.append('msgstr ""')
+        out.append("")
+    return "\n".join(out)
+
+
+def main(argv):
+    if len(argv) not in (1, 3) or (len(argv) == 3 and argv[1] != "--compare"):
+        raise SystemExit(__doc__)
+    written = pot()
+    with open(argv[0], "w", encoding="utf-8") as f:
+        f.write(written)
+    if len(argv) == 3:
+        with open(argv[2], encoding="utf-8") as f:
+            checked_in = f.read()
+        if checked_in != written:
+            sys.stdout.writelines(difflib.unified_diff(checked_in.splitlines(True), written.splitlines(True),
+                                                       argv[2], argv[0]))
+            print(f"\n{argv[2]} is out of date: run python3 po/make_pot.py {argv[2]}")
+            return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

@@ -1,5 +1,0 @@
-#include <windows.h>
-
-#include "app/KelvaneApp.h"
-
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) { return kelvane::theApp.Run(instance); }

@@ -1,0 +1,50 @@
+#include "core/texts/Catalogue.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace kelvane {
+
+namespace {
+// L"" joins each English text's pieces into one wide literal.
+constexpr std::wstring_view kEnglish[] = {
+#define KELVANE_TEXT(id, english, note) L"" english,
+#include "core/texts/Catalogue.def"
+#undef KELVANE_TEXT
+};
+
+std::wstring_view English(TextId id) {
+    const auto index = static_cast<std::size_t>(id);
+    return index < std::size(kEnglish) ? kEnglish[index] : std::wstring_view{};
+}
+}  // namespace
+
+std::wstring TextOf(TextId id) { return std::wstring(English(id)); }
+
+std::wstring TextOf(TextId id, std::initializer_list<TextValue> values) {
+    const std::wstring_view text = English(id);
+    std::wstring filled;
+    filled.reserve(text.size());
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t open = text.find(L'{', at);
+        const std::size_t close = open == std::wstring_view::npos ? open : text.find(L'}', open);
+        if (close == std::wstring_view::npos) break;
+        filled.append(text, at, open - at);
+        const std::wstring_view name = text.substr(open + 1, close - open - 1);
+        const TextValue* match = nullptr;
+        for (const TextValue& value : values) {
+            if (value.name == name) match = &value;
+        }
+        if (match) {
+            filled.append(match->value);
+        } else {
+            filled.append(text, open, close - open + 1);  // not ours to fill: left as it stands
+        }
+        at = close + 1;
+    }
+    filled.append(text.substr(std::min(at, text.size())));
+    return filled;
+}
+
+}  // namespace kelvane

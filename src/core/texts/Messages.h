@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "core/clockfile/ClockTarget.h"
+#include "core/clockfile/TimeSetFile.h"
+#include "core/workflow/CountdownRules.h"
+
+namespace kelvane {
+
+// What the user is told of an outcome of the rules.
+
+// Empty for Computed.
+std::wstring ClockFailureMessage(ClockStatus status);
+
+// Empty for Written.
+std::wstring TimeSetMessage(TimeSetOutcome outcome, const ClockTarget& target);
+
+std::wstring ClosingMessage(CountdownEnd end);
+
+}  // namespace kelvane

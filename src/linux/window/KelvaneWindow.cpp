@@ -1,0 +1,242 @@
+#include "linux/window/KelvaneWindow.h"
+
+#include <utility>
+
+#include <giomm/menu.h>
+#include <gtkmm/cssprovider.h>
+#include <gtkmm/eventcontrollerkey.h>
+#include <gtkmm/gestureclick.h>
+#include <glibmm/main.h>
+#include <glibmm/markup.h>
+
+#include "core/texts/VersionText.h"
+#include "linux/window/AccessibleName.h"
+#include "linux/window/LetGo.h"
+#include "core/shared/ProgramVersion.h"
+#include "linux/window/WindowTexts.h"
+#include "linux/system/GlibUtf8.h"
+
+namespace kelvane::gtk {
+
+namespace {
+constexpr int kMargin = 14;
+constexpr int kContentWidth = 760;
+constexpr int kListHeight = 150;
+constexpr int kSecondsIndent = 16;
+constexpr int kBoxWidth = 80;
+constexpr int kButtonWidth = 120;
+
+// The countdown box: a framed, read-only field with digits large enough to read from the camera.
+constexpr char kStyle[] = R"css(
+label.kelvane-countdown {
+    border: 1px solid alpha(currentColor, 0.5);
+    background-color: @theme_base_color;
+    font-size: 200%;
+    padding: 2px 6px;
+}
+label.kelvane-link { color: #0066cc; }
+)css";
+
+Glib::ustring Utf8(const std::wstring& text) { return glib::ToUtf8(text); }
+}  // namespace
+
+KelvaneWindow::KelvaneWindow(const WorkflowServices& services, sigc::signal<void()>& mountsChanged)
+    : m_presenter(*this, services),
+      m_content(Gtk::Orientation::VERTICAL),
+      m_step1(kStep1),
+      m_step2(kStep2),
+      m_step3(kStep3),
+      m_step4(kStep4),
+      m_step5(kStep5),
+      m_buttons(Gtk::Orientation::HORIZONTAL) {
+    BuildLayout();
+
+    m_presenter.Open(kSecondsTemplate);
+    m_mountsChanged = mountsChanged.connect(sigc::mem_fun(m_presenter, &CKelvanePresenter::DrivesChanged));
+
+    // The first focus goes to Exit: on the list it would select a drive the user never chose.
+    set_focus(m_exit);
+}
+
+// Nothing reaches the presenter once the widgets start to go.
+KelvaneWindow::~KelvaneWindow() {
+    m_mountsChanged.disconnect();
+    m_selectionChanged.disconnect();
+    m_timer.disconnect();
+}
+
+void KelvaneWindow::BuildLayout() {
+    set_title(Utf8(kMainTitle));
+    set_resizable(false);
+
+    auto style = Gtk::CssProvider::create();
+    style->load_from_data(kStyle);
+    Gtk::StyleContext::add_provider_for_display(get_display(), style, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+
+    BuildTitleBar();
+
+    m_header.set_markup("<small>" +
+                        Glib::Markup::escape_text(Utf8(InsertVersionText(kHeaderTemplate,
+                                                                          FormatVersionText(kProgramVersion)))) +
+                        "</small>");
+    m_introduction.set_text(Utf8(kIntroduction));
+    m_introduction.set_justify(Gtk::Justification::CENTER);
+    m_introduction.set_margin_top(4);
+    m_introduction.set_margin_bottom(8);
+
+    BuildList();
+    BuildSteps();
+    BuildButtons();
+
+    m_content.set_size_request(kContentWidth, -1);
+    m_content.set_margin_start(kMargin);
+    m_content.set_margin_end(kMargin);
+    m_content.set_margin_top(4);
+    m_content.set_margin_bottom(kMargin);
+    m_content.append(m_header);
+    m_content.append(m_introduction);
+    m_content.append(m_listFrame);
+    m_content.append(m_steps);
+    m_content.append(m_buttons);
+    set_child(m_content);
+
+    BindKeys();
+}
+
+// About lives in the window's menu: it is seldom needed and keeps the window's face for the steps.
+void KelvaneWindow::BuildTitleBar() {
+    auto menu = Gio::Menu::create();
+    menu->append(Utf8(kAboutMenuItem), "win.about");
+    add_action("about", sigc::mem_fun(*this, &KelvaneWindow::ShowAbout));
+    m_menuButton.set_icon_name("open-menu-symbolic");
+    m_menuButton.set_menu_model(menu);
+    m_menuButton.set_tooltip_text(Utf8(TextOf(TextId::MenuName)));
+    SetAccessibleName(m_menuButton, TextOf(TextId::MenuName));
+    m_titleBar.pack_end(m_menuButton);
+    set_titlebar(m_titleBar);
+}
+
+void KelvaneWindow::BuildList() {
+    m_list.set_selection_mode(Gtk::SelectionMode::SINGLE);
+    SetAccessibleName(m_list, TextOf(TextId::DriveListTitle));
+    m_selectionChanged = m_list.signal_selected_rows_changed().connect(
+        sigc::mem_fun(m_presenter, &CKelvanePresenter::ListClicked));
+    // A click on the list is an event of its own, even on the row already selected: a click after
+    // the camera was switched off must still reach the rules.
+    auto click = Gtk::GestureClick::create();
+    click->signal_released().connect([this](int, double, double) { m_presenter.ListClicked(); });
+    m_list.add_controller(click);
+    m_listFrame.set_child(m_list);
+    m_listFrame.set_has_frame(true);
+    m_listFrame.set_policy(Gtk::PolicyType::AUTOMATIC, Gtk::PolicyType::AUTOMATIC);
+    m_listFrame.set_min_content_height(kListHeight);
+}
+
+void KelvaneWindow::BuildSteps() {
+    m_seconds.set_margin_start(kSecondsIndent);
+    m_steps.set_margin_top(6);
+    m_steps.set_row_spacing(4);
+    m_steps.set_column_spacing(12);
+    m_steps.attach(m_step1, 0, 0);
+    m_steps.attach(m_step2, 0, 1);
+    m_steps.attach(m_step3, 0, 2);
+    m_steps.attach(m_seconds, 0, 3);
+    m_steps.attach(m_step4, 0, 4);
+    m_steps.attach(m_step5, 0, 5);
+    for (TextLine* line : {&m_step1, &m_step2, &m_step3, &m_seconds, &m_step4, &m_step5}) line->set_hexpand(true);
+
+    // The box's column keeps its width while the box is hidden, so the window never changes size.
+    m_boxColumn.set_size_request(kBoxWidth, -1);
+    m_steps.attach(m_boxColumn, 1, 0);
+
+    m_countdown.add_css_class("kelvane-countdown");
+    m_countdown.set_size_request(kBoxWidth, -1);
+    m_countdown.set_justify(Gtk::Justification::CENTER);
+    m_countdown.set_valign(Gtk::Align::CENTER);
+    m_countdown.set_halign(Gtk::Align::END);
+    m_countdown.set_visible(false);
+    ShowCountdown(L"");
+}
+
+void KelvaneWindow::BuildButtons() {
+    m_restart.set_label(Utf8(kRestartButton));
+    m_write.set_label(Utf8(kWriteButton));
+    m_exit.set_label(Utf8(kExitButton));
+    // The write button in bold: it is the step the user is led to.
+    if (auto* label = dynamic_cast<Gtk::Label*>(m_write.get_child())) {
+        label->set_markup("<b>" + Glib::Markup::escape_text(Utf8(kWriteButton)) + "</b>");
+    }
+    for (Gtk::Button* button : {&m_restart, &m_write, &m_exit}) button->set_size_request(kButtonWidth, -1);
+    m_restart.set_hexpand(true);
+    m_restart.set_halign(Gtk::Align::START);
+    m_buttons.set_spacing(18);
+    m_buttons.set_margin_top(14);
+    m_buttons.append(m_restart);
+    m_buttons.append(m_write);
+    m_buttons.append(m_exit);
+    m_restart.signal_clicked().connect(sigc::mem_fun(m_presenter, &CKelvanePresenter::Restart));
+    m_write.signal_clicked().connect(sigc::mem_fun(m_presenter, &CKelvanePresenter::Write));
+    m_exit.signal_clicked().connect(sigc::mem_fun(*this, &KelvaneWindow::close));
+}
+
+// Enter is taken before the focused widget sees it: on a list row it would only activate the
+// row. Escape is left to any popup first, and closes the window after.
+void KelvaneWindow::BindKeys() {
+    auto enter = Gtk::EventControllerKey::create();
+    enter->set_propagation_phase(Gtk::PropagationPhase::CAPTURE);
+    enter->signal_key_pressed().connect(
+        [this](guint keyval, guint, Gdk::ModifierType) {
+            return (keyval == GDK_KEY_Return || keyval == GDK_KEY_KP_Enter || keyval == GDK_KEY_ISO_Enter) &&
+                   OnEnter();
+        },
+        false);
+    m_content.add_controller(enter);
+    auto keys = Gtk::EventControllerKey::create();
+    keys->signal_key_pressed().connect(sigc::mem_fun(*this, &KelvaneWindow::OnKeyPressed), false);
+    add_controller(keys);
+}
+
+bool KelvaneWindow::OnKeyPressed(guint keyval, guint, Gdk::ModifierType) {
+    if (keyval != GDK_KEY_Escape) return false;
+    close();
+    return true;
+}
+
+// Enter on a focused button presses that button; anywhere else it presses the write button, the
+// window's default, which does nothing while it cannot be pressed.
+bool KelvaneWindow::OnEnter() {
+    if (dynamic_cast<Gtk::Button*>(get_focus())) return false;
+    m_presenter.Write();
+    return true;
+}
+
+
+// GTK does not wait for the box, so what follows a message runs once the user has closed it; a
+// message that comes meanwhile waits its turn.
+void KelvaneWindow::ShowMessage(const std::wstring& text, std::function<void()> then) {
+    m_messages.Add(text, std::move(then));
+}
+
+void KelvaneWindow::OpenMessageBox(const std::wstring& text) {
+    m_message = std::make_unique<Gtk::MessageDialog>(*this, Utf8(text), false, Gtk::MessageType::WARNING,
+                                                     Gtk::ButtonsType::NONE, true);
+    m_message->set_title(Utf8(TextOf(TextId::MessageTitle)));
+    // A plain button: the dialog's own would be named twice to a screen reader ("OK OK").
+    auto* ok = Gtk::make_managed<Gtk::Button>(Utf8(kOkButton));
+    m_message->add_action_widget(*ok, Gtk::ResponseType::OK);
+    m_message->set_default_response(Gtk::ResponseType::OK);
+    m_message->signal_response().connect([this](int) {
+        LetGo(m_message);
+        m_messages.Closed();
+    });
+    m_message->show();
+}
+
+void KelvaneWindow::ShowAbout() {
+    LetGo(m_about);
+    m_about = std::make_unique<AboutWindow>(*this);
+    m_about->signal_response().connect([this](int) { LetGo(m_about); });
+    m_about->show();
+}
+
+}  // namespace kelvane::gtk

@@ -1,0 +1,62 @@
+#include <cstdio>
+
+#include <gtkmm/application.h>
+#include <gtkmm/init.h>
+#include <gtkmm/window.h>
+
+#include "KelvaneAppId.h"
+#include "KelvaneVersion.h"
+#include "core/clockfile/CivilCalendar.h"
+#include "core/drives/MountDrives.h"
+#include "linux/window/KelvaneWindow.h"
+#include "linux/system/GioMounts.h"
+#include "linux/system/PosixClock.h"
+#include "linux/system/PosixFiles.h"
+
+// Every start is a program of its own: no second start hands its window to a first, whose
+// countdown it would otherwise disturb.
+int main(int argc, char* argv[]) {
+    using namespace kelvane;
+    // Made through GTK's own constructor: gtkmm's opens the display at once, and --help and
+    // --version answer without one. GTK opens it at the application's start-up.
+    Gtk::init_gtkmm_internals();
+    auto application = Glib::wrap(gtk_application_new(kApplicationId, G_APPLICATION_NON_UNIQUE));
+    // --help comes with GApplication's option parsing, which also ends the program with status 1
+    // on an unknown option or an argument. --version is answered here.
+    application->set_option_context_summary(
+        "Sets the clock of a \"#11\" key-chain video camera through the file TIMESET.TXT on its card.");
+    application->add_main_option_entry(Gio::Application::OptionType::BOOL, "version", 'V',
+                                       "Show the program's version and exit");
+    // The program opens no files: an argument is refused rather than ignored.
+    application->add_main_option_entry(Gio::Application::OptionType::FILENAME_VECTOR, G_OPTION_REMAINING);
+    application->signal_handle_local_options().connect(
+        [](const Glib::RefPtr<Glib::VariantDict>& options) {
+            if (options->contains(G_OPTION_REMAINING)) {
+                std::fprintf(stderr, "kelvane: unexpected argument; the program takes no files (see --help)\n");
+                return 1;
+            }
+            if (options->contains("version")) {
+                std::printf("kelvane %s\n", KELVANE_VERSION_TEXT);
+                return 0;
+            }
+            return -1;
+        },
+        false);
+    // Every window's icon. GTK has put the program's own icons, built in as a resource, into the
+    // icon theme by now, so the icon shows whether the program is installed or not.
+    application->signal_startup().connect([] { Gtk::Window::set_default_icon_name(kApplicationId); });
+
+    posix::PosixClock clock;
+    CivilCalendar calendar;
+    posix::PosixFiles files;
+    gio::GioMounts mounts;
+    // What the system asks before it mounts a card for the user (a password, say) comes up over
+    // the window, as in a file manager.
+    mounts.SetQuestions([&application] {
+        Gtk::Window* window = application->get_active_window();
+        return Glib::wrap(gtk_mount_operation_new(window ? window->gobj() : nullptr));
+    });
+    MountDrives drives(mounts);
+    const WorkflowServices services{clock, calendar, drives, files};
+    return application->make_window_and_run<gtk::KelvaneWindow>(argc, argv, services, mounts.SignalChanged());
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+// The texts of the main window and the About window: those of the dialog templates, written
+// from the resource script at build time; the rest come from the catalogue.
+#include "KelvaneTexts.h"
+#include "core/texts/Catalogue.h"

@@ -1,0 +1,121 @@
+#include "windows/dialog/KelvaneDlg.h"
+
+#include "windows/dialog/AboutDlg.h"
+#include "windows/dialog/MinimisedIcon.h"
+#include "res/resource.h"
+#include "core/texts/Catalogue.h"
+#include "core/texts/VersionText.h"
+#include "windows/dialog/VersionInfo.h"
+
+namespace kelvane {
+
+namespace {
+constexpr std::int32_t kHeaderFontHeight = -11;
+constexpr std::int32_t kBoldWeight = 700;
+constexpr std::int32_t kLargeFontGrowth = 20;
+}  // namespace
+
+CKelvaneDlg::CKelvaneDlg(const DialogServices& services)
+    : CDialogEx(IDD_KELVANE_DIALOG),
+      m_services(services),
+      m_presenter(*this, WorkflowServices{services.clock, services.calendar, services.drives, services.files}),
+      m_hIcon(services.resources.IconResource(IDR_MAINFRAME)) {}
+
+void CKelvaneDlg::DoDataExchange(DataExchange& dx) {
+    DDX_Control(dx, IDC_LIST_DRIVES, m_listDrives);
+    DDX_Control(dx, IDOK, m_btnWrite);
+    DDX_Control(dx, IDC_STATIC_STEP1, m_staticStep1);
+    DDX_Control(dx, IDC_STATIC_STEP3, m_staticStep3);
+    DDX_Control(dx, IDC_STATIC_SECONDS, m_staticSeconds);
+    DDX_Control(dx, IDC_STATIC_STEP4, m_staticStep4);
+    DDX_Control(dx, IDC_STATIC_STEP2, m_staticStep2);
+    DDX_Control(dx, IDC_EDIT_COUNTDOWN, m_editCountdown);
+    DDX_Control(dx, IDC_BUTTON_RESTART, m_btnRestart);
+    DDX_Control(dx, IDC_STATIC_HEADER, m_staticHeader);
+}
+
+bool CKelvaneDlg::OnInitDialog() {
+    if (SystemMenuPort* menu = Window().GetSystemMenu()) {
+        const std::wstring about = m_services.resources.StringResource(IDS_ABOUTBOX);
+        if (!about.empty()) {
+            menu->AppendSeparator();
+            menu->AppendItem(IDM_ABOUTBOX, about);
+        }
+    }
+    Window().SetIcon(m_hIcon, true);
+    Window().SetIcon(m_hIcon, false);
+
+    // Every font derives from the template's, read before any control's font changes.
+    m_pDialogFont = m_btnWrite->Font();
+    LogicalFont font = m_services.fonts.Describe(m_pDialogFont).value_or(LogicalFont{});
+    const std::int32_t dialogHeight = font.height;
+    font.height = kHeaderFontHeight;
+    m_fontSmall.CreateFontIndirect(m_services.fonts, font);
+    font.height = dialogHeight;
+    font.weight = kBoldWeight;
+    m_fontBold.CreateFontIndirect(m_services.fonts, font);
+    font.height -= kLargeFontGrowth;
+    m_fontLarge.CreateFontIndirect(m_services.fonts, font);
+
+    m_btnWrite->SetFont(m_fontBold.Get());
+    m_listDrives->SetFont(m_fontBold.Get());
+    m_editCountdown->SetFont(m_fontLarge.Get());
+    m_staticHeader->SetFont(m_fontSmall.Get());
+
+    m_staticHeader->SetText(
+        InsertVersionText(m_staticHeader->Text(), ReadVersionInfo(m_services.resources)));
+
+    // Room for a scroll bar is kept whether or not one shows.
+    const int columnWidth = m_listDrives->ClientRect().Width() - Window().VerticalScrollBarWidth();
+    m_listDrives->InsertColumn(0, TextOf(TextId::DriveListTitle), columnWidth);
+
+    m_presenter.Open(m_staticSeconds->Text());
+    return true;
+}
+
+// Any device's arrival or removal rescans: the event data is not looked at.
+int CKelvaneDlg::OnDeviceChange(std::uint32_t eventType, std::uintptr_t /*eventData*/) {
+    if (eventType == kDeviceArrival || eventType == kDeviceRemoveComplete) m_presenter.DrivesChanged();
+    return 0;
+}
+
+void CKelvaneDlg::OnDriveListNotify(std::intptr_t* result) {
+    if (result) *result = 0;
+    m_presenter.ListClicked();
+}
+
+// Enter reaches the dialog as this command too.
+void CKelvaneDlg::OnBnClickedOk() { m_presenter.Write(); }
+
+// Every tick counts, whatever timer it names. A tick that counted on, rather than a late one or
+// the one that ended the countdown, goes on to the window's default handling.
+void CKelvaneDlg::OnTimer(std::uintptr_t /*timerId*/) {
+    const bool counting = m_presenter.TimerRunning();
+    m_presenter.Tick();
+    if (counting && m_presenter.Look().box != BoxPlace::Hidden) Window().Default();
+}
+
+void CKelvaneDlg::OnBnClickedRestart() { m_presenter.Restart(); }
+
+// The low four bits of a system command are the system's own.
+void CKelvaneDlg::OnSysCommand(std::uint32_t command) {
+    if ((command & 0xFFF0) == IDM_ABOUTBOX) {
+        CAboutDlg about(m_services.resources);
+        Window().DoModal(about);
+    } else {
+        Window().Default();
+    }
+}
+
+void CKelvaneDlg::OnPaint() {
+    if (!Window().IsIconic()) {
+        Window().Default();
+        return;
+    }
+    const Rect client = Window().ClientRect();
+    Window().PaintIcon(m_hIcon, MinimisedIconOrigin({client.Width(), client.Height()}, Window().IconSize()));
+}
+
+IconHandle CKelvaneDlg::OnQueryDragIcon() const { return m_hIcon; }
+
+}  // namespace kelvane

@@ -1,0 +1,60 @@
+#include "windows/messagemap/MainDialogWindow.h"
+
+#include <commctrl.h>
+
+#include "windows/win32/HandleCast.h"
+#include "res/resource.h"
+
+namespace kelvane::win32 {
+
+bool MainDialogWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    switch (message) {
+        case WM_SYSCOMMAND:
+            m_dialog.OnSysCommand(static_cast<std::uint32_t>(wParam));
+            return true;
+        case WM_PAINT:
+            m_dialog.OnPaint();
+            return true;
+        case WM_QUERYDRAGICON:
+            result = reinterpret_cast<LRESULT>(ToHicon(m_dialog.OnQueryDragIcon()));
+            return true;
+        case WM_DEVICECHANGE:
+            result = m_dialog.OnDeviceChange(static_cast<std::uint32_t>(wParam), static_cast<std::uintptr_t>(lParam));
+            return true;
+        case WM_NOTIFY:
+            return OnNotify(*reinterpret_cast<const NMHDR*>(lParam), result);
+        case WM_TIMER:
+            m_dialog.OnTimer(static_cast<std::uintptr_t>(wParam));
+            return true;
+        case WM_COMMAND:
+            return OnCommand(LOWORD(wParam), HIWORD(wParam));
+        default:
+            return false;
+    }
+}
+
+bool MainDialogWindow::OnNotify(const NMHDR& header, LRESULT& result) {
+    if (header.idFrom != IDC_LIST_DRIVES) return false;
+    if (header.code != LVN_ITEMCHANGED && header.code != NM_CLICK) return false;
+    std::intptr_t notifyResult = 0;
+    m_dialog.OnDriveListNotify(&notifyResult);
+    result = notifyResult;
+    return true;
+}
+
+bool MainDialogWindow::OnCommand(WORD id, WORD code) {
+    if (code != BN_CLICKED) return false;
+    switch (id) {
+        case IDOK:
+            // Enter reaches the dialog as this command too. The button never closes the dialog.
+            m_dialog.OnBnClickedOk();
+            return true;
+        case IDC_BUTTON_RESTART:
+            m_dialog.OnBnClickedRestart();
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace kelvane::win32

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "windows/dialog/KelvaneDlg.h"
+#include "windows/win32/ModalDialog.h"
+#include "windows/win32/SystemMessageBox.h"
+
+namespace kelvane::win32 {
+
+// The main dialog's window: its message map forwards to the handlers of CKelvaneDlg.
+class MainDialogWindow final : public ModalDialog {
+public:
+    MainDialogWindow(HINSTANCE instance, CKelvaneDlg& dialog, SystemMessageBox& messages)
+        : ModalDialog(instance, dialog), m_dialog(dialog), m_messages(messages) {}
+
+protected:
+    bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    // The application's main window owns its message boxes.
+    void OnCreated() override { m_messages.SetMainWindow(Hwnd()); }
+
+private:
+    bool OnNotify(const NMHDR& header, LRESULT& result);
+    bool OnCommand(WORD id, WORD code);
+
+    CKelvaneDlg& m_dialog;
+    SystemMessageBox& m_messages;
+};
+
+}  // namespace kelvane::win32

@@ -1,0 +1,223 @@
+#include "windows/win32/ModalDialog.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "windows/win32/DialogInitData.h"
+#include "windows/framework/FailureText.h"
+#include "core/shared/DecimalText.h"
+#include "core/texts/Catalogue.h"
+#include "windows/win32/HandleCast.h"
+#include "windows/win32/ListViewControl.h"
+#include "windows/win32/PaintContext.h"
+#include "windows/win32/SystemResources.h"
+
+namespace kelvane::win32 {
+
+namespace {
+constexpr WORD kDialogInitResourceType = 240;
+// What a run returns that ended because a handler failed; the user has been told already.
+constexpr INT_PTR kEndedByFailure = -2;
+
+void ShowFailure(HWND owner, const std::wstring& text) {
+    ::MessageBoxW(owner, text.c_str(), ApplicationTitle().c_str(), MB_OK | MB_ICONERROR);
+}
+
+}  // namespace
+
+ModalDialog::ModalDialog(HINSTANCE instance, CDialogEx& dialog) : m_instance(instance), m_dialog(dialog) {}
+
+ModalDialog::~ModalDialog() = default;
+
+INT_PTR ModalDialog::Run(HWND owner) {
+    m_owner = owner;
+    const INT_PTR result = ::DialogBoxParamW(m_instance, MAKEINTRESOURCEW(m_dialog.TemplateId()), owner,
+                                             &ModalDialog::DialogProc, reinterpret_cast<LPARAM>(this));
+    // Only a window that never opened leaves the system's error to tell.
+    if (result == -1) {
+        ShowFailure(owner, TextOf(TextId::WindowNotOpened, {{L"error", DecimalText(::GetLastError())}}));
+    }
+    return result;
+}
+
+// No C++ exception may unwind through the system's code: the user is told, and the dialog ends.
+INT_PTR CALLBACK ModalDialog::DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    try {
+        return HandleMessage(window, message, wParam, lParam);
+    } catch (...) {
+        const std::wstring text = DescribeFailure(std::current_exception());
+        try {
+            ShowFailure(window, text);
+        } catch (...) {
+            ::MessageBoxW(window, text.c_str(), nullptr, MB_OK | MB_ICONERROR);  // not even the caption could be made
+        }
+    }
+    ::EndDialog(window, kEndedByFailure);
+    return TRUE;
+}
+
+INT_PTR ModalDialog::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        auto* self = reinterpret_cast<ModalDialog*>(lParam);
+        ::SetWindowLongPtrW(window, DWLP_USER, lParam);
+        self->m_window = window;
+        return self->InitDialog();
+    }
+    auto* self = reinterpret_cast<ModalDialog*>(::GetWindowLongPtrW(window, DWLP_USER));
+    if (!self) return FALSE;
+    if (message == WM_NCDESTROY) {
+        // The control wrappers stay until the run ends: the dialog's members still point at them.
+        self->m_dialog.WindowDestroyed();
+        self->m_window = nullptr;
+        ::SetWindowLongPtrW(window, DWLP_USER, 0);
+        return FALSE;
+    }
+    return self->Dispatch(message, wParam, lParam);
+}
+
+INT_PTR ModalDialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+    // Handlers may run nested inside another's message box: each message keeps its own flag.
+    bool passToDefault = false;
+    bool* const outer = std::exchange(m_passToDefault, &passToDefault);
+    LRESULT result = 0;
+    bool handled = OnMessage(message, wParam, lParam, result);
+    m_passToDefault = outer;
+
+    if (!handled && message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED &&
+        (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+        ::EndDialog(m_window, LOWORD(wParam));
+        return TRUE;
+    }
+    if (!handled || passToDefault) return FALSE;
+
+    switch (message) {
+        // These return their result directly instead of through DWLP_MSGRESULT.
+        case WM_QUERYDRAGICON:
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORDLG:
+            return static_cast<INT_PTR>(result);
+        default:
+            ::SetWindowLongPtrW(m_window, DWLP_MSGRESULT, result);
+            return TRUE;
+    }
+}
+
+bool ModalDialog::OnMessage(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+
+BOOL ModalDialog::InitDialog() {
+    OnCreated();
+    ApplyInitialisationData();
+    const bool result = m_dialog.InitDialog(*this, *this);
+    CentreOnOwnerOrWorkArea();
+    return result ? TRUE : FALSE;
+}
+
+// Controls of the template configured by data rather than code, such as the link's address.
+void ModalDialog::ApplyInitialisationData() {
+    const HRSRC found =
+        ::FindResourceW(m_instance, MAKEINTRESOURCEW(m_dialog.TemplateId()), MAKEINTRESOURCEW(kDialogInitResourceType));
+    if (!found) return;
+    const auto* bytes = static_cast<const std::uint8_t*>(::LockResource(::LoadResource(m_instance, found)));
+    if (!bytes) return;
+
+    for (const DialogInitRecord& record : ParseDialogInitData({bytes, ::SizeofResource(m_instance, found)})) {
+        std::vector<std::uint8_t> data(record.data.begin(), record.data.end());
+        data.push_back(0);  // texts in the data are not terminated
+        ::SendDlgItemMessageW(m_window, record.control, record.message, record.data.size(),
+                              reinterpret_cast<LPARAM>(data.data()));
+    }
+}
+
+// A template without a position of its own opens over its owner, or in the middle of the work
+// area of its monitor, and never beyond that work area.
+void ModalDialog::CentreOnOwnerOrWorkArea() {
+    RECT window{};
+    ::GetWindowRect(m_window, &window);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ::GetMonitorInfoW(::MonitorFromWindow(m_owner ? m_owner : m_window, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT work = monitor.rcWork;
+
+    RECT centreOn = work;
+    if (m_owner && ::IsWindowVisible(m_owner) && !::IsIconic(m_owner)) ::GetWindowRect(m_owner, &centreOn);
+
+    const LONG width = window.right - window.left;
+    const LONG height = window.bottom - window.top;
+    LONG left = (centreOn.left + centreOn.right - width) / 2;
+    LONG top = (centreOn.top + centreOn.bottom - height) / 2;
+    left = std::max(work.left, std::min(left, work.right - width));
+    top = std::max(work.top, std::min(top, work.bottom - height));
+    ::SetWindowPos(m_window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+std::uint32_t ModalDialog::SetTimer(std::uint32_t id, std::uint32_t periodMs) {
+    return static_cast<std::uint32_t>(::SetTimer(m_window, id, periodMs, nullptr));
+}
+
+void ModalDialog::KillTimer(std::uint32_t id) { ::KillTimer(m_window, id); }
+
+Rect ModalDialog::ScreenToClient(const Rect& screen) const {
+    POINT topLeft{screen.left, screen.top};
+    POINT bottomRight{screen.right, screen.bottom};
+    ::ScreenToClient(m_window, &topLeft);
+    ::ScreenToClient(m_window, &bottomRight);
+    return Rect{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+}
+
+void ModalDialog::Default() {
+    if (m_passToDefault) *m_passToDefault = true;
+}
+
+SystemMenuPort* ModalDialog::GetSystemMenu() {
+    return ::GetSystemMenu(m_window, FALSE) ? static_cast<SystemMenuPort*>(this) : nullptr;
+}
+
+void ModalDialog::AppendSeparator() { ::AppendMenuW(::GetSystemMenu(m_window, FALSE), MF_SEPARATOR, 0, nullptr); }
+
+void ModalDialog::AppendItem(std::uint32_t command, const std::wstring& text) {
+    ::AppendMenuW(::GetSystemMenu(m_window, FALSE), MF_STRING, command, text.c_str());
+}
+
+void ModalDialog::SetIcon(IconHandle icon, bool big) {
+    ::SendMessageW(m_window, WM_SETICON, big ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(ToHicon(icon)));
+}
+
+bool ModalDialog::IsIconic() const { return ::IsIconic(m_window) != FALSE; }
+
+Rect ModalDialog::ClientRect() const {
+    RECT client{};
+    ::GetClientRect(m_window, &client);
+    return Rect{client.left, client.top, client.right, client.bottom};
+}
+
+Size ModalDialog::IconSize() const { return {::GetSystemMetrics(SM_CXICON), ::GetSystemMetrics(SM_CYICON)}; }
+
+void ModalDialog::PaintIcon(IconHandle icon, Point at) {
+    PaintContext paint(m_window);
+    ::SendMessageW(m_window, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(paint.Dc()), 0);
+    ::DrawIcon(paint.Dc(), at.x, at.y, ToHicon(icon));
+}
+
+int ModalDialog::VerticalScrollBarWidth() const { return ::GetSystemMetrics(SM_CXVSCROLL); }
+
+void ModalDialog::DoModal(CDialogEx& dialog) { ModalDialog(m_instance, dialog).Run(m_window); }
+
+WindowPort& ModalDialog::Control(int id) {
+    auto& slot = m_controls[id];
+    if (!slot) slot = std::make_unique<WindowControl>(::GetDlgItem(m_window, id));
+    return *slot;
+}
+
+ListPort& ModalDialog::ListControl(int id) {
+    auto& slot = m_controls[id];
+    auto list = std::make_unique<ListViewControl>(::GetDlgItem(m_window, id));
+    ListPort& port = *list;
+    slot = std::move(list);
+    return port;
+}
+
+}  // namespace kelvane::win32

@@ -1,0 +1,12 @@
+#include "windows/win32/SystemMessageBox.h"
+
+namespace kelvane::win32 {
+
+// Owned by the main window's active popup (the About box, when it is open), so that closing the
+// message does not enable a window that another modal box still holds disabled.
+void SystemMessageBox::Show(const std::wstring& text) {
+    HWND owner = m_mainWindow && ::IsWindow(m_mainWindow) ? ::GetLastActivePopup(m_mainWindow) : nullptr;
+    ::MessageBoxW(owner, text.c_str(), m_title.c_str(), MB_OK | MB_ICONEXCLAMATION);
+}
+
+}  // namespace kelvane::win32

@@ -1,0 +1,17 @@
+#include "windows/win32/WinApp.h"
+
+#include "windows/win32/SystemResources.h"
+
+namespace kelvane::win32 {
+
+int CWinApp::Run(HINSTANCE instance) {
+    // Queries on a drive without media fail quietly instead of asking the user for a disk.
+    ::SetErrorMode(::SetErrorMode(0) | SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    m_instance = instance;
+    m_title = ApplicationTitle();
+    if (m_dwRestartManagerSupportFlags & kRestartSupport) ::RegisterApplicationRestart(nullptr, 0);
+    InitInstance();
+    return 0;
+}
+
+}  // namespace kelvane::win32
