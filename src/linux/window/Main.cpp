@@ -1,3 +1,5 @@
+#include <clocale>
+
 #include <gtkmm/application.h>
 #include <gtkmm/window.h>
 
@@ -5,6 +7,7 @@
 #include "core/clockfile/CivilCalendar.h"
 #include "core/drives/MountDrives.h"
 #include "linux/window/KelvaneWindow.h"
+#include "linux/system/GettextTranslation.h"
 #include "linux/system/GioMounts.h"
 #include "linux/system/PosixClock.h"
 #include "linux/system/PosixFiles.h"
@@ -13,6 +16,13 @@
 // window to a first.
 int main(int argc, char* argv[]) {
     using namespace kelvane;
+    // The user's language, before any text is shown; GTK would set the locale the same way a
+    // little later.
+    std::setlocale(LC_ALL, "");
+    const posix::GettextTranslation translation(
+        "kelvane", posix::LocaleFolder(KELVANE_LOCALE_FROM_PROGRAM, KELVANE_INSTALLED_LOCALE));
+    UseTranslation(&translation);
+
     auto application = Gtk::Application::create(kApplicationId, Gio::Application::Flags::NON_UNIQUE);
     // Every window's icon. GTK has put the program's own icons, built in as a resource, into the
     // icon theme by now, so the icon shows whether the program is installed or not.
