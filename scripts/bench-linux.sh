@@ -10,7 +10,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # shellcheck source=packages.sh
 source "$root/scripts/packages.sh"
-ensure_packages cmake make g++ pkg-config libgtkmm-4.0-dev adwaita-icon-theme libbenchmark-dev \
+ensure_packages cmake make g++ pkg-config libgtkmm-4.0-dev adwaita-icon-theme libbenchmark-dev gettext \
     libx11-dev libxdamage-dev xvfb dbus at-spi2-core
 
 rounds=${1:-15}
