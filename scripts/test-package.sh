@@ -45,7 +45,7 @@ if [[ $(id -u) -ne 0 ]]; then
     failed=1
     finish
 fi
-ensure_packages cmake make g++ pkg-config libgtkmm-4.0-dev python3 dpkg-dev desktop-file-utils appstream || {
+ensure_packages cmake make g++ pkg-config libgtkmm-4.0-dev python3 dpkg-dev desktop-file-utils appstream gettext || {
     echo "FAIL  could not install the build packages"
     failed=1
     finish
