@@ -2,14 +2,15 @@
 # Start-up of the native Linux program against a bare gtkmm window of the same size, measured in
 # one run: both built Release (build/bench-linux) and started in turn on a private Xvfb display
 # with its own session bus, the order swapped every round. Each start is timed from the fork to
-# the window being mapped and to its first drawing (XDamage). Prints every run, then the medians.
+# the window being mapped and to its first drawing (XDamage). Prints every run, then the medians
+# and the volume monitor that GIO gave the program.
 # Usage: bash scripts/bench-linux.sh [ROUNDS]   (default 15)
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # shellcheck source=packages.sh
 source "$root/scripts/packages.sh"
-ensure_packages cmake make g++ pkg-config libgtkmm-4.0-dev adwaita-icon-theme libbenchmark-dev \
+ensure_packages cmake make g++ pkg-config libgtkmm-4.0-dev adwaita-icon-theme libbenchmark-dev gettext \
     libx11-dev libxdamage-dev xvfb dbus at-spi2-core
 
 rounds=${1:-15}
@@ -58,3 +59,32 @@ for name in kelvane bare; do
         "$(awk -v n="$name" '$1 == n { print $3 }' "$results" | median)" \
         "$(awk -v n="$name" '$1 == n { print $4 }' "$results" | median)"
 done
+
+# Which volume monitor GIO gave the program: gvfs's udisks2 monitor claims to be the native one
+# and is asked first, through D-Bus activation on this session bus; it reports itself
+# unsupported where no udisks runs, and GIO then falls back to its plain Unix monitor. The
+# answer is the monitor's own, asked again on the bus the program used.
+volume_monitor() {
+    if [[ -n ${GIO_USE_VOLUME_MONITOR:-} ]]; then
+        echo "$GIO_USE_VOLUME_MONITOR (named by GIO_USE_VOLUME_MONITOR)"
+        return
+    fi
+    local file name dbus answer
+    for file in /usr/share/gvfs/remote-volume-monitors/*.monitor; do
+        [[ -e $file ]] || continue
+        grep -qx 'IsNative=true' "$file" || continue
+        name=$(sed -n 's/^Name=//p' "$file")
+        dbus=$(sed -n 's/^DBusName=//p' "$file")
+        answer=$(timeout 10 gdbus call --session --dest "$dbus" --object-path /org/gtk/Private/RemoteVolumeMonitor \
+            --method org.gtk.Private.RemoteVolumeMonitor.IsSupported 2>/dev/null || true)
+        if [[ $answer == "(true,)" ]]; then
+            echo "$name (gvfs, over udisks2)"
+            return
+        fi
+        if [[ $answer == "(false,)" ]]; then answer="reported itself unsupported"; else answer="did not answer"; fi
+        echo "GUnixVolumeMonitor (GIO's plain one: gvfs's $name was activated first and $answer)"
+        return
+    done
+    echo "GUnixVolumeMonitor (GIO's plain one; no gvfs volume monitor installed)"
+}
+echo "volume monitor: $(volume_monitor)"

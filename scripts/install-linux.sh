@@ -9,7 +9,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # shellcheck source=packages.sh
 source "$root/scripts/packages.sh"
 
-ensure_packages cmake make g++ pkg-config libgtkmm-4.0-dev python3 dpkg-dev
+ensure_packages cmake make g++ pkg-config libgtkmm-4.0-dev python3 dpkg-dev gettext
 
 build="$root/build/deb"
 rm -f "$build"/kelvane_*.deb

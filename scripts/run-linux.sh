@@ -13,7 +13,7 @@ if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
     exit 1
 fi
 
-ensure_packages cmake make g++ pkg-config libgtkmm-4.0-dev adwaita-icon-theme python3
+ensure_packages cmake make g++ pkg-config libgtkmm-4.0-dev adwaita-icon-theme python3 gettext
 
 build="$root/build/linux"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null

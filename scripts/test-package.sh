@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package of the Linux program, as a user gets it: a Release build in build/deb, its
 # `deb` target, lintian's verdict on the package, `apt-get install` of the .deb, checks of the installed files, the installed
-# /usr/bin/kelvane through the end-to-end scenario that starts it (no_card: its window, texts and
-# icon), and `apt-get remove`, also when a step fails or the run is interrupted. Prints one line
+# /usr/bin/kelvane through the end-to-end scenarios that start it (no_card: its window, texts and
+# icon; german: the same in German), and `apt-get remove`, also when a step fails or the run is interrupted. Prints one line
 # per check and ends with "N passed, M failed". Needs root, as apt-get and the suite do.
 #
 # A kelvane installed before the run is removed with the rest and then installed again, from
@@ -15,6 +15,7 @@ source "$root/scripts/packages.sh"
 
 app_id=org.kelvane.Kelvane
 icon_sizes=(16 24 32 48 64 128 256)
+mapfile -t languages < <(grep -v '^#' "$root/po/LINGUAS")
 build="$root/build/deb"
 # Other installations on the machine may hold apt's lock for a while.
 apt_options=(-y -q -o DPkg::Lock::Timeout=600)
@@ -44,7 +45,7 @@ if [[ $(id -u) -ne 0 ]]; then
     failed=1
     finish
 fi
-ensure_packages cmake make g++ pkg-config libgtkmm-4.0-dev python3 dpkg-dev desktop-file-utils appstream lintian || {
+ensure_packages cmake make g++ pkg-config libgtkmm-4.0-dev python3 dpkg-dev desktop-file-utils appstream lintian gettext || {
     echo "FAIL  could not install the build packages"
     failed=1
     finish
@@ -124,13 +125,16 @@ expected_files() {
     for size in "${icon_sizes[@]}"; do
         echo "/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
     done
+    for language in "${languages[@]}"; do
+        echo "/usr/share/locale/$language/LC_MESSAGES/kelvane.mo"
+    done
 }
 package_files() {
     local listed
     listed=$(dpkg -L kelvane | while read -r path; do [[ -d $path ]] || echo "$path"; done | sort)
     diff <(expected_files | sort) <(echo "$listed") >&2
 }
-check "dpkg -L kelvane: the program, desktop entry, metainfo, ${#icon_sizes[@]} icons, copyright, changelog and manual page, no more" package_files
+check "dpkg -L kelvane: the program, desktop entry, metainfo, ${#icon_sizes[@]} icons, ${#languages[@]} translations, copyright, changelog and manual page, no more" package_files
 all_present() {
     local path
     for path in $(expected_files); do
@@ -152,6 +156,13 @@ metainfo_valid() {
         { echo "$output" | sed 's/^/      /'; return 1; }
 }
 check "appstreamcli validate --no-net --strict /usr/share/metainfo/$app_id.metainfo.xml" metainfo_valid
+translations_installed() {
+    local output
+    output=$(python3 "$root/tests/linux-install/check_installed_translations.py" --po-dir "$root/po" --prefix / \
+        --desktop-file "usr/share/applications/$app_id.desktop" --metainfo "usr/share/metainfo/$app_id.metainfo.xml" \
+        --locale-dir usr/share/locale 2>&1) || { echo "$output" | sed 's/^/      /'; return 1; }
+}
+check "every language's catalogue, desktop entry texts and metainfo texts are installed" translations_installed
 # Not the whole DesktopIcons check: the system's hicolor folders hold other programs' icons too.
 icons_valid() {
     local output sizes
@@ -164,10 +175,11 @@ icons_valid() {
 }
 check "the installed icons are PNGs of their sizes, with the Windows icon's pixels where it has them" icons_valid
 
-# The installed program started as a desktop would start it, read through the accessibility tree.
-echo "=== /usr/bin/kelvane through the end-to-end scenario no_card"
+# The installed program started as a desktop would start it, read through the accessibility tree,
+# in English and in German from its installed catalogue.
+echo "=== /usr/bin/kelvane through the end-to-end scenarios no_card and german"
 e2e_log=$(mktemp)
-bash "$root/tests/linux-e2e/run.sh" "$build" --program /usr/bin/kelvane --only no_card --deadline 120 \
+bash "$root/tests/linux-e2e/run.sh" "$build" --program /usr/bin/kelvane --only no_card,german --deadline 150 \
     --shots "$build/e2e-shots" 2>&1 | tee "$e2e_log"
 e2e_summary=$(tail -n 1 "$e2e_log")
 rm -f "$e2e_log"

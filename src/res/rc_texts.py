@@ -29,8 +29,9 @@ TEXTS = (
     ("kAboutLink", "IDD_ABOUTBOX", "IDC_MFCLINK"),
     ("kOkButton", "IDD_ABOUTBOX", "IDOK"),
 )
-# The system menu's entry, without its keyboard mark and its dots: a menu item of its own.
-MENU_ITEM = ("kAboutMenuItem", "IDS_ABOUTBOX")
+# The system menu's entry as the script writes it, keyboard mark and dots included: its
+# translation is found by that text, and the Linux menu item drops both (MenuItemText.h).
+MENU_ITEM = ("kAboutMenuEntry", "IDS_ABOUTBOX")
 
 STRING = r'"((?:[^"]|"")*)"'
 
@@ -94,8 +95,7 @@ def main(source, target):
             raise SystemExit(f"rc_texts.py: {dialog} has no text for {name} ({where})")
         lines.append(f"inline constexpr wchar_t {name}[] = {literal(text)};")
     name, string = MENU_ITEM
-    item = read_string(script, string).replace("&", "").removesuffix("...")
-    lines.append(f"inline constexpr wchar_t {name}[] = {literal(item)};")
+    lines.append(f"inline constexpr wchar_t {name}[] = {literal(read_string(script, string))};")
     lines += ["", "}  // namespace kelvane", ""]
     with open(target, "w", encoding="utf-8") as f:
         f.write("\n".join(lines))

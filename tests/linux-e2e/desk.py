@@ -297,7 +297,8 @@ class Desk:
     def start_program(self, path, extra_env=None):
         """Starts kelvane inside the lane's namespace, as a desktop session would."""
         env = dict(self.env, GDK_BACKEND="x11", GSETTINGS_BACKEND="memory", LANG="C.UTF-8",
-                   GIO_USE_VOLUME_MONITOR=self.VOLUME_MONITOR, **(extra_env or {}))
+                   GIO_USE_VOLUME_MONITOR=self.VOLUME_MONITOR)
+        env.update(extra_env or {})
         self.program = subprocess.Popen(
             ["nsenter", "--target", str(self.holder.pid), "--mount", "--"] + self.as_user() + [path],
             stdin=subprocess.DEVNULL, stdout=self._log, stderr=self._log, env=env, start_new_session=True)

@@ -1,11 +1,12 @@
 """The scenarios: what a user does with kelvane and what the user must see.
 
-Four lanes, each with its own program, desk and cards. "camera" takes the program through a
+Five lanes, each with its own program, desk and cards. "camera" takes the program through a
 countdown that ends in the success message, "cards" through the kinds of cards (hostile ones
 too) and a countdown that ends in the timeout message; between them they see both sides of
 the 45-second rule. "clock" steps the program's wall clock during its countdowns. "desktop"
 runs on a desktop's storage stack (udev, udisks2, gvfs) and switches the camera off as a
-camera does: its device vanishes before its mount goes.
+camera does: its device vanishes before its mount goes. "languages" starts the program in
+German, Polish and Japanese, each named another way, and under the C locale.
 """
 
 import datetime
@@ -16,6 +17,7 @@ import time
 
 import desktop
 import expect as x
+import translated
 from checks import Failed, scenario
 
 MiB = 1 << 20
@@ -916,6 +918,154 @@ def desktop_optical(lane, check):
         lane.desk.eject(disc)
 
 
+# ---------------------------------------------------------------- lane "languages"
+
+def start_in(lane, language_env):
+    """Starts the program anew with the language environment given (over the desk's C.UTF-8)."""
+    if lane.process is not None and lane.process.poll() is None:
+        lane.memory["exit_expected"] = True
+        lane.window.key("Escape")
+        if not lane.wait_exit(5):
+            raise Failed("the program before did not end on Escape")
+    lane.memory["exit_expected"] = False
+    # Only what the scenario names: no language of the machine running the suite.
+    lane.start_program(dict({"LANGUAGE": "", "LC_ALL": "", "LC_MESSAGES": ""}, **language_env))
+
+
+def check_window_in(lane, check, tr):
+    """Every text of the main window in the language, read through the accessibility tree."""
+    view = lane.wait_view(lambda v: v.row_texts == [tr(x.HINT_ROW)])
+    check.equal("window title", view.title, tr(x.TITLE))
+    check.equal("rows", view.row_texts, [tr(x.HINT_ROW)])
+    check.equal("list", view.lists, [tr(x.LIST_NAME)])
+    texts = [line.text for line in view.lines]
+    check.true("the header line with the version", any(t.strip() == tr.header for t in texts), repr(texts))
+    check.true("the introduction", tr(x.INTRODUCTION) in texts, repr(texts))
+    for number, text in tr.steps().items():
+        check.true(f"step line {number}", text in texts, repr(texts))
+    check.true("seconds line", tr.seconds_label(x.RESTING_SECONDS) in texts, repr(texts))
+    check.equal("buttons", {name: view.buttons.get(name) for name in map(tr, (x.RESTART, x.WRITE, x.EXIT))},
+                {tr(x.RESTART): False, tr(x.WRITE): False, tr(x.EXIT): True})
+    check.true("the menu button", tr(x.MENU) in view.buttons, repr(sorted(view.buttons)))
+
+
+def check_about_in(lane, check, tr):
+    lane.window.open_menu_item(tr(x.MENU), tr.about_item)
+    found = lane.wait_until(lambda: lane.window.dialogs(tr(x.ABOUT_TITLE)), 4)
+    check.require("the About window opens", found, repr(lane.window.toplevel_names()))
+    texts = [text.strip() for text in found[0].texts]
+    for english in ("This program will set the Date and Time for the #11 camera by writing the file TIMESET.TXT "
+                    "to the root of the SD Memory Card", "Please see the following link for more details:",
+                    "The REAL (#11) HD Key Cam Thread (ANSWERS TO MOST QUESTIONS IN POSTS #1-#3) "):
+        check.true(f"About: {english[:30]}...", tr(english).strip() in texts, repr(texts))
+    check.true("About: the program and its version", tr.about_name_line in texts, repr(texts))
+    lane.screenshot(f"{tr.code}-about")
+    check.require("the About window's OK button", tr("OK") in found[0].buttons, repr(sorted(found[0].buttons)))
+    found[0].press(tr("OK"))
+    check.true("the About window closes", lane.wait_until(lambda: not lane.window.dialogs(tr(x.ABOUT_TITLE)), 3))
+
+
+def check_message_in(check, dialog, tr, english, what):
+    check.equal(f"{what} title", dialog.title, tr(x.MESSAGE_TITLE))
+    check.equal(f"{what} text", "\n".join(dialog.texts), tr(english))
+    check.equal(f"{what} buttons", sorted(dialog.buttons), [tr("OK")])
+
+
+def select_in(lane, check, tr, card):
+    """Clicks the card's row; Write can be pressed then."""
+    expected = tr.drive_row(card.mount_point, card.label, card.root)
+    view = lane.wait_view(lambda v: expected in v.row_texts)
+    check.require("the card's row, its sizes in the language", expected in view.row_texts,
+                  f"rows {view.row_texts!r}, expected {expected!r}")
+    lane.window.click_row(view.row_texts.index(expected))
+    view = lane.wait_view(lambda v: v.buttons.get(tr(x.WRITE)))
+    check.require("Write can be pressed once the card is selected", view.buttons.get(tr(x.WRITE)))
+
+
+def read_only_message_in(lane, check, tr):
+    """A read-only card: the create message in the language."""
+    card = lane.desk.make_card("LOCKED", 8 * MiB, read_only=True)
+    lane.desk.insert(card)
+    select_in(lane, check, tr, card)
+    info = write(lane, check, lambda: lane.window.click(tr(x.WRITE)))
+    check.require("a message", info["dialog"] is not None, "no message after writing to a read-only card")
+    check_message_in(check, info["dialog"], tr, x.CREATE_MESSAGE, "create message")
+    lane.screenshot(f"{tr.code}-message")
+    info["dialog"].press(tr("OK"))
+    check.true("the message closes", lane.wait_until(lambda: not lane.window.dialogs(), 3))
+    lane.desk.eject(card)
+
+
+@scenario("German from LANG=de_DE.UTF-8: the window, About and a message")
+def german(lane, check):
+    tr = translated.Language("de")
+    start_in(lane, {"LANG": "de_DE.UTF-8"})
+    check_window_in(lane, check, tr)
+    lane.screenshot("de-window")
+    check_about_in(lane, check, tr)
+    read_only_message_in(lane, check, tr)
+
+
+@scenario("Polish from LANGUAGE=pl: the window, About, the seconds line's three forms at 5, 2 and 1, "
+          "the timeout message")
+def polish(lane, check):
+    tr = translated.Language("pl")
+    offset_file = os.path.join(lane.desk.folder, "wall-offset.rc")
+    lane.memory["offset_file"] = offset_file
+    set_wall_offset(lane, "+0")
+    check.require("libfaketime is installed", os.path.exists(FAKETIME), FAKETIME)
+    start_in(lane, {"LANGUAGE": "pl", "LD_PRELOAD": FAKETIME, "DONT_FAKE_MONOTONIC": "1", "FAKETIME_NO_CACHE": "1",
+                    "FAKETIME_TIMESTAMP_FILE": offset_file})
+    check_window_in(lane, check, tr)
+    check_about_in(lane, check, tr)
+    card = lane.desk.make_card("KAMERA", 64 * MiB)
+    lane.desk.insert(card)
+    select_in(lane, check, tr, card)
+    # The program's clock at second 40 when it writes: a countdown of some 20 seconds.
+    set_wall_offset(lane, f"{(40 - datetime.datetime.now().second) % 60 - 60:+d}")
+    lane.window.click(tr(x.WRITE))
+    labels = {tr.seconds_label(n): n for n in range(0, 61)}
+    seen, dialogs = {}, []
+    deadline = time.monotonic() + 40
+    while not dialogs and time.monotonic() < deadline:
+        for line in lane.window.view().lines:
+            if line.text in labels:
+                seen.setdefault(labels[line.text], line.text)
+        dialogs = lane.window.dialogs()
+        time.sleep(0.05)
+    set_wall_offset(lane, "+0")
+    for n in (5, 2, 1):
+        check.equal(f"the seconds line at {n}", seen.get(n), tr.seconds_label(n))
+    check.true("three different forms at 5, 2 and 1", len({seen.get(n) for n in (5, 2, 1)}) == 3, repr(seen))
+    check.require("a message at the end of the countdown", dialogs, f"none; seconds seen {sorted(seen)}")
+    check_message_in(check, dialogs[0], tr, x.TIMEOUT_MESSAGE, "timeout message")
+    dialogs[0].press(tr("OK"))
+    lane.wait_until(lambda: not lane.window.dialogs(), 3)
+    lane.desk.eject(card)
+
+
+@scenario("Japanese from LANGUAGE=ja: the window, About and a message")
+def japanese(lane, check):
+    tr = translated.Language("ja")
+    start_in(lane, {"LANGUAGE": "ja"})
+    check_window_in(lane, check, tr)
+    lane.screenshot("ja-window")
+    check_about_in(lane, check, tr)
+    read_only_message_in(lane, check, tr)
+
+
+@scenario("LANGUAGE=de under the C locale: English, as gettext has it")
+def c_locale_english(lane, check):
+    start_in(lane, {"LANG": "C", "LANGUAGE": "de"})
+    view = lane.wait_view(lambda v: v.row_texts == [x.HINT_ROW])
+    check.equal("rows", view.row_texts, [x.HINT_ROW])
+    check.equal("step line 1", view.step(1) and view.step(1).text, x.STEPS[1])
+    check.equal("seconds line", view.seconds and view.seconds.text, x.seconds_label(x.RESTING_SECONDS))
+    lane.memory["exit_expected"] = True
+    lane.window.key("Escape")
+    check.require("the program ends", lane.wait_exit(5))
+
+
 DESKS = {"desktop": desktop.DesktopDesk}
 
 LANES = {
@@ -926,6 +1076,7 @@ LANES = {
     "clock": [clock_start, clock_back_an_hour, clock_ahead_an_hour],
     "desktop": [desktop_card_arrives, card_selected, write_next_minute, desktop_switched_off,
                 list_changes_while_off, success_message, desktop_unlabelled, desktop_unmounted, desktop_optical, escape_closes],
+    "languages": [german, polish, japanese, c_locale_english],
 }
 
 

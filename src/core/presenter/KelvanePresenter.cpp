@@ -8,6 +8,7 @@
 #include "core/shared/Placeholder.h"
 #include "core/texts/Catalogue.h"
 #include "core/texts/Messages.h"
+#include "core/texts/Translation.h"
 #include "core/workflow/CountdownLength.h"
 #include "core/workflow/CountdownRules.h"
 
@@ -152,7 +153,8 @@ void CKelvanePresenter::Restart() {
 }
 
 void CKelvanePresenter::UpdateSecondsLabel(std::int32_t seconds) {
-    m_view.ShowSeconds(FillPlaceholder(m_strSecondsTemplate, DecimalText(seconds)));
+    m_view.ShowSeconds(FillPlaceholder(TranslatePlural(m_strSecondsTemplate, static_cast<std::uint64_t>(seconds)),
+                                       DecimalText(seconds)));
 }
 
 std::optional<std::int64_t> CKelvanePresenter::MillisecondsLeft() const {

@@ -1,5 +1,7 @@
 #include "core/texts/Catalogue.h"
 
+#include "core/texts/Translation.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -19,10 +21,11 @@ std::wstring_view English(TextId id) {
 }
 }  // namespace
 
-std::wstring TextOf(TextId id) { return std::wstring(English(id)); }
+std::wstring TextOf(TextId id) { return Translate(English(id)); }
 
 std::wstring TextOf(TextId id, std::initializer_list<TextValue> values) {
-    const std::wstring_view text = English(id);
+    const std::wstring translated = Translate(English(id));
+    const std::wstring_view text = translated;
     std::wstring filled;
     filled.reserve(text.size());
     std::size_t at = 0;

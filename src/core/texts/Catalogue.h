@@ -20,7 +20,7 @@ struct TextValue {
     std::wstring_view value;
 };
 
-// The text the user reads.
+// The text the user reads, in the chosen language (Translation.h).
 std::wstring TextOf(TextId id);
 
 // The text with each `{name}` replaced by its value.

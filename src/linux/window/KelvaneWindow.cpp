@@ -12,6 +12,7 @@
 #include "core/texts/VersionText.h"
 #include "linux/window/AccessibleName.h"
 #include "linux/window/LetGo.h"
+#include "linux/window/MenuItemText.h"
 #include "core/shared/ProgramVersion.h"
 #include "linux/window/WindowTexts.h"
 #include "linux/system/GlibUtf8.h"
@@ -43,11 +44,11 @@ Glib::ustring Utf8(const std::wstring& text) { return glib::ToUtf8(text); }
 KelvaneWindow::KelvaneWindow(const WorkflowServices& services, sigc::signal<void()>& mountsChanged)
     : m_presenter(*this, services),
       m_content(Gtk::Orientation::VERTICAL),
-      m_step1(kStep1),
-      m_step2(kStep2),
-      m_step3(kStep3),
-      m_step4(kStep4),
-      m_step5(kStep5),
+      m_step1(Translate(kStep1)),
+      m_step2(Translate(kStep2)),
+      m_step3(Translate(kStep3)),
+      m_step4(Translate(kStep4)),
+      m_step5(Translate(kStep5)),
       m_buttons(Gtk::Orientation::HORIZONTAL) {
     BuildLayout();
 
@@ -66,7 +67,7 @@ KelvaneWindow::~KelvaneWindow() {
 }
 
 void KelvaneWindow::BuildLayout() {
-    set_title(Utf8(kMainTitle));
+    set_title(Utf8(Translate(kMainTitle)));
     set_resizable(false);
 
     auto style = Gtk::CssProvider::create();
@@ -76,10 +77,10 @@ void KelvaneWindow::BuildLayout() {
     BuildTitleBar();
 
     m_header.set_markup("<small>" +
-                        Glib::Markup::escape_text(Utf8(InsertVersionText(kHeaderTemplate,
+                        Glib::Markup::escape_text(Utf8(InsertVersionText(Translate(kHeaderTemplate),
                                                                           FormatVersionText(kProgramVersion)))) +
                         "</small>");
-    m_introduction.set_text(Utf8(kIntroduction));
+    m_introduction.set_text(Utf8(Translate(kIntroduction)));
     m_introduction.set_justify(Gtk::Justification::CENTER);
     m_introduction.set_margin_top(4);
     m_introduction.set_margin_bottom(8);
@@ -106,7 +107,7 @@ void KelvaneWindow::BuildLayout() {
 // About lives in the window's menu: it is seldom needed and keeps the window's face for the steps.
 void KelvaneWindow::BuildTitleBar() {
     auto menu = Gio::Menu::create();
-    menu->append(Utf8(kAboutMenuItem), "win.about");
+    menu->append(Utf8(MenuItemText(Translate(kAboutMenuEntry))), "win.about");
     add_action("about", sigc::mem_fun(*this, &KelvaneWindow::ShowAbout));
     m_menuButton.set_icon_name("open-menu-symbolic");
     m_menuButton.set_menu_model(menu);
@@ -159,12 +160,13 @@ void KelvaneWindow::BuildSteps() {
 }
 
 void KelvaneWindow::BuildButtons() {
-    m_restart.set_label(Utf8(kRestartButton));
-    m_write.set_label(Utf8(kWriteButton));
-    m_exit.set_label(Utf8(kExitButton));
+    const Glib::ustring write = Utf8(Translate(kWriteButton));
+    m_restart.set_label(Utf8(Translate(kRestartButton)));
+    m_write.set_label(write);
+    m_exit.set_label(Utf8(Translate(kExitButton)));
     // The write button in bold: it is the step the user is led to.
     if (auto* label = dynamic_cast<Gtk::Label*>(m_write.get_child())) {
-        label->set_markup("<b>" + Glib::Markup::escape_text(Utf8(kWriteButton)) + "</b>");
+        label->set_markup("<b>" + Glib::Markup::escape_text(write) + "</b>");
     }
     for (Gtk::Button* button : {&m_restart, &m_write, &m_exit}) button->set_size_request(kButtonWidth, -1);
     m_restart.set_hexpand(true);
@@ -222,7 +224,7 @@ void KelvaneWindow::OpenMessageBox(const std::wstring& text) {
                                                      Gtk::ButtonsType::NONE, true);
     m_message->set_title(Utf8(TextOf(TextId::MessageTitle)));
     // A plain button: the dialog's own would be named twice to a screen reader ("OK OK").
-    auto* ok = Gtk::make_managed<Gtk::Button>(Utf8(kOkButton));
+    auto* ok = Gtk::make_managed<Gtk::Button>(Utf8(Translate(kOkButton)));
     m_message->add_action_widget(*ok, Gtk::ResponseType::OK);
     m_message->set_default_response(Gtk::ResponseType::OK);
     m_message->signal_response().connect([this](int) {

@@ -1,3 +1,4 @@
+#include <clocale>
 #include <cstdio>
 
 #include <gtkmm/application.h>
@@ -9,6 +10,7 @@
 #include "core/clockfile/CivilCalendar.h"
 #include "core/drives/MountDrives.h"
 #include "linux/window/KelvaneWindow.h"
+#include "linux/system/GettextTranslation.h"
 #include "linux/system/GioMounts.h"
 #include "linux/system/PosixClock.h"
 #include "linux/system/PosixFiles.h"
@@ -17,6 +19,13 @@
 // countdown it would otherwise disturb.
 int main(int argc, char* argv[]) {
     using namespace kelvane;
+    // The user's language, before any text is shown; GTK would set the locale the same way a
+    // little later.
+    std::setlocale(LC_ALL, "");
+    const posix::GettextTranslation translation(
+        "kelvane", posix::LocaleFolder(KELVANE_LOCALE_FROM_PROGRAM, KELVANE_INSTALLED_LOCALE));
+    UseTranslation(&translation);
+
     // Made through GTK's own constructor: gtkmm's opens the display at once, and --help and
     // --version answer without one. GTK opens it at the application's start-up.
     Gtk::init_gtkmm_internals();

@@ -1,0 +1,72 @@
+"""What kelvane should show in another language: the English texts of expect.py put through
+that language's translators' file, po/<language>.po, compiled here with msgfmt and read by
+Python's own gettext, apart from the program's catalogues and its gettext."""
+
+import gettext
+import os
+import re
+import subprocess
+import tempfile
+
+import expect as x
+
+PO_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "po")
+
+SECONDS = "You have $ seconds to do this."
+
+
+class Language:
+    def __init__(self, code):
+        self.code = code
+        with tempfile.TemporaryDirectory() as folder:
+            mo = os.path.join(folder, f"{code}.mo")
+            subprocess.run(["msgfmt", "-o", mo, os.path.join(PO_DIR, f"{code}.po")], check=True)
+            with open(mo, "rb") as f:
+                self.catalogue = gettext.GNUTranslations(f)
+
+    def __call__(self, english):
+        text = self.catalogue.gettext(english)
+        if text == english and english not in self.catalogue._catalog:
+            raise KeyError(f"{self.code}: no translation of {english!r}")
+        return text
+
+    def filled(self, english, **values):
+        text = self(english)
+        for name, value in values.items():
+            text = text.replace("{" + name + "}", value)
+        return text
+
+    # -- the texts of the window, as expect.py names the English ones
+
+    @property
+    def header(self):
+        return self.filled("Version: {version}", version=x.VERSION)
+
+    @property
+    def about_name_line(self):
+        return self("Kelvane, $").replace("$", self.header)
+
+    @property
+    def about_item(self):
+        """The menu's About item: the Windows entry without its access key and its dots."""
+        entry = re.sub(r"\(&.\)", "", self("&About Kelvane...")).replace("&", "")
+        return re.sub(r"(\.\.\.|\u2026)$", "", entry).strip()
+
+    def steps(self):
+        return {number: self(text) for number, text in x.STEPS.items()}
+
+    def seconds_label(self, seconds):
+        return self.catalogue.ngettext(SECONDS, SECONDS, seconds).replace("$", str(seconds))
+
+    def byte_size(self, count):
+        """expect.format_byte_size in this language: its unit texts and decimal separator."""
+        number, unit = x.format_byte_size(count).split(" ")
+        return self.filled("{count} " + unit, count=number.replace(".", self(".")))
+
+    def drive_row(self, mount_point, label, seen_at):
+        fs = os.statvfs(seen_at)
+        total, free = fs.f_blocks * fs.f_frsize, fs.f_bavail * fs.f_frsize
+        label_part = self.filled("({label})", label=label) if label else ""
+        space = self.filled("Size of disk = {size}, Free space available = {free}",
+                            size=self.byte_size(total), free=self.byte_size(free))
+        return f"{mount_point} {label_part}  {space}"

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "linux/system/GettextTranslation.h"
+
+// gettext's counter of catalogue changes: a new value makes it look the texts up anew, as its
+// manual says to do after LANGUAGE changes.
+extern "C" int _nl_msg_cat_cntr;
+
+namespace kelvane::posix {
+namespace {
+
+// The language environment for one case: LANGUAGE and a locale, read by gettext as at a start.
+// Everything comes back at the end.
+class ScopedLanguage {
+public:
+    ScopedLanguage(const char* language, const char* locale) {
+        if (const char* before = std::getenv("LANGUAGE")) m_language = before;
+        if (language) {
+            ::setenv("LANGUAGE", language, 1);
+        } else {
+            ::unsetenv("LANGUAGE");
+        }
+        m_locale = std::setlocale(LC_ALL, nullptr);
+        m_set = std::setlocale(LC_ALL, locale) != nullptr;
+        ++_nl_msg_cat_cntr;
+    }
+    ~ScopedLanguage() {
+        if (m_language) {
+            ::setenv("LANGUAGE", m_language->c_str(), 1);
+        } else {
+            ::unsetenv("LANGUAGE");
+        }
+        std::setlocale(LC_ALL, m_locale.c_str());
+        ++_nl_msg_cat_cntr;
+    }
+    bool Set() const { return m_set; }
+
+private:
+    std::optional<std::string> m_language;
+    std::string m_locale;
+    bool m_set = false;
+};
+
+const GettextTranslation& Catalogues() {
+    static const GettextTranslation translation("kelvane", KELVANE_TEST_LOCALE_DIR);
+    return translation;
+}
+
+constexpr wchar_t kSeconds[] = L"You have $ seconds to do this.";
+
+TEST(GettextTranslation, FindsTheTextsOfTheLanguageThatLanguageNames) {
+    const ScopedLanguage polish("pl", "C.UTF-8");
+    ASSERT_TRUE(polish.Set());
+    EXPECT_EQ(Catalogues().Find(L"Exit"), L"Zakończ");
+    const ScopedLanguage japanese("ja:de", "C.UTF-8");
+    EXPECT_EQ(Catalogues().Find(L"Exit"), L"終了");
+    // The first language of the list that has a translation.
+    const ScopedLanguage firstWithTranslation("eo:de", "C.UTF-8");
+    EXPECT_EQ(Catalogues().Find(L"Exit"), L"Beenden");
+}
+
+TEST(GettextTranslation, PolishSecondsTakeTheirThreeForms) {
+    const ScopedLanguage polish("pl", "C.UTF-8");
+    const struct {
+        std::uint64_t count;
+        const wchar_t* text;
+    } cases[] = {
+        {1, L"Masz na to $ sekundę."},
+        {2, L"Masz na to $ sekundy."},
+        {4, L"Masz na to $ sekundy."},
+        {5, L"Masz na to $ sekund."},
+        {12, L"Masz na to $ sekund."},
+        {22, L"Masz na to $ sekundy."},
+        {0, L"Masz na to $ sekund."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Catalogues().FindPlural(kSeconds, c.count), c.text) << c.count;
+}
+
+TEST(GettextTranslation, NothingWhereTheLanguageHasNoText) {
+    const ScopedLanguage german("de", "C.UTF-8");
+    EXPECT_EQ(Catalogues().Find(L"A text no program shows"), std::nullopt);
+    EXPECT_EQ(Catalogues().FindPlural(L"A text no program shows", 2), std::nullopt);
+    // The empty msgid is the catalogue's header, no translation of an empty text.
+    EXPECT_EQ(Catalogues().Find(L""), std::nullopt);
+    const ScopedLanguage noTranslation("eo", "C.UTF-8");
+    EXPECT_EQ(Catalogues().Find(L"Exit"), std::nullopt);
+    EXPECT_EQ(Catalogues().FindPlural(kSeconds, 5), std::nullopt);
+}
+
+// gettext's rule: LANGUAGE counts only once a locale other than C is set.
+TEST(GettextTranslation, TheCLocaleIsEnglishWhateverLanguageSays) {
+    const ScopedLanguage german("de", "C");
+    EXPECT_EQ(Catalogues().Find(L"Exit"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace kelvane::posix
