@@ -18,8 +18,8 @@ import xml.etree.ElementTree as ElementTree
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 RC = "src/res/kelvane.rc"
 CATALOGUE = "src/core/texts/Catalogue.def"
-DESKTOP = "src/res/linux/kelvane.desktop.in"
-METAINFO = "src/res/linux/kelvane.metainfo.xml.in"
+DESKTOP = "src/linux/res/kelvane.desktop.in"
+METAINFO = "src/linux/res/kelvane.metainfo.xml.in"
 # Texts counted by a number: English keeps one text for every number.
 PLURALS = {"You have $ seconds to do this."}
 
