@@ -6,17 +6,11 @@
 
 namespace kelvane {
 
-namespace {
-bool IsInside(std::wstring_view folder, std::wstring_view parent) {
-    return folder.size() > parent.size() && folder.starts_with(parent);
-}
-}  // namespace
-
 bool MayBeCard(const MountFacts& mount) {
     if (mount.mountPoint.empty() || mount.optical) return false;
     if (mount.hasDrive) return mount.driveRemovable || mount.mediaRemovable;
     if (mount.monitorKnowsDrives) return false;
-    return IsInside(mount.mountPoint, L"/media/") || IsInside(mount.mountPoint, L"/run/media/");
+    return mount.inMediaFolder;
 }
 
 bool ShouldMountForUser(const VolumeFacts& volume) {

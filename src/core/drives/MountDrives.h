@@ -11,7 +11,7 @@ namespace kelvane {
 
 // Whether a mount may be the camera's card: its drive is removable or has removable media and
 // reads no optical discs, or, when the monitor knows no drives at all (no udisks), it is a
-// user's mount under /media or /run/media. Where the monitor knows drives, a mount on none is
+// user's mount in the system's media folders. Where the monitor knows drives, a mount on none is
 // no card: it is a share, a system mount, or a card whose device has gone (a camera switched
 // off) and that the system has not unmounted yet.
 bool MayBeCard(const MountFacts& mount);

@@ -17,6 +17,8 @@ struct MountFacts {
     // The monitor ties mounts to volumes and drives, as a desktop's (udisks) does, rather than
     // only listing the system's mounts.
     bool monitorKnowsDrives = false;
+    // Its folder lies in one where the system mounts removable media for its users.
+    bool inMediaFolder = false;
 
     friend bool operator==(const MountFacts&, const MountFacts&) = default;
 };

@@ -13,6 +13,7 @@
 
 #include "core/drives/MountDrives.h"
 #include "linux/system/GlibUtf8.h"
+#include "linux/system/MediaFolders.h"
 
 namespace kelvane::gio {
 
@@ -96,6 +97,7 @@ GioMounts::Reading GioMounts::Read() const {
         MountFacts facts;
         facts.mountPoint = *folder;
         facts.monitorKnowsDrives = !ShownByAPlainMonitor(mount);
+        facts.inMediaFolder = posix::InMediaFolder(*folder);
         if (const Glib::RefPtr<Gio::Drive> drive = mount->get_drive()) {
             facts.hasDrive = true;
             facts.driveRemovable = drive->is_removable();

@@ -59,6 +59,11 @@ MountFacts OnDrive(std::wstring folder, bool driveRemovable, bool mediaRemovable
     return {std::move(folder), true, driveRemovable, mediaRemovable};
 }
 MountFacts WithoutDrive(std::wstring folder) { return {std::move(folder), false, false, false}; }
+// In a folder where the system mounts removable media for its users (/media/<user>/...).
+MountFacts InMediaFolder(MountFacts facts) {
+    facts.inMediaFolder = true;
+    return facts;
+}
 // As the udisks monitor of a desktop shows it, which ties mounts to their volumes and drives.
 MountFacts OnDesktop(MountFacts facts) {
     facts.monitorKnowsDrives = true;
@@ -104,22 +109,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         MountCase{"UsbCardReader", OnDrive(L"/media/anna/CARD", true, false), Disk(64 * kMiB, 60 * kMiB), true},
         MountCase{"CardInBuiltInReader", OnDrive(L"/run/media/anna/CARD", false, true), Disk(2 * kGiB, kGiB), true},
-        MountCase{"CardWithoutDriveUnderMedia", WithoutDrive(L"/media/root/CARD"), Disk(64 * kMiB, 64 * kMiB), true},
-        MountCase{"CardWithoutDriveUnderRunMedia", WithoutDrive(L"/run/media/anna/CARD"), Disk(8 * kGiB, kGiB), true},
+        MountCase{"CardWithoutDriveUnderMedia", InMediaFolder(WithoutDrive(L"/media/root/CARD")), Disk(64 * kMiB, 64 * kMiB), true},
+        MountCase{"CardWithoutDriveUnderRunMedia", InMediaFolder(WithoutDrive(L"/run/media/anna/CARD")), Disk(8 * kGiB, kGiB), true},
         MountCase{"InternalDiskUnderMedia", OnDrive(L"/media/anna/DATA", false, false), Disk(4 * kGiB, kGiB), false},
         MountCase{"SystemMountWithoutDrive", WithoutDrive(L"/boot/efi"), Disk(512 * kMiB, 400 * kMiB), false},
         MountCase{"UserMountInHomeFolder", WithoutDrive(L"/home/anna/card"), Disk(64 * kMiB, 64 * kMiB), false},
-        MountCase{"FolderOnlyNamedLikeMedia", WithoutDrive(L"/mediacentre/CARD"), Disk(64 * kMiB, kMiB), false},
-        MountCase{"TheMediaFolderItself", WithoutDrive(L"/media/"), Disk(64 * kMiB, kMiB), false},
         MountCase{"NetworkShareWithoutFolder", OnDrive(L"", true, true), Disk(64 * kMiB, kMiB), false},
         MountCase{"UsbDiskOf40GiB", OnDrive(L"/media/anna/BACKUP", true, false), Disk(40 * kGiB, kGiB), false},
         MountCase{"CardOfExactly32GiB", OnDrive(L"/media/anna/CARD", true, true), Disk(32 * kGiB, kGiB), true},
-        MountCase{"CardJustOver32GiB", WithoutDrive(L"/media/anna/CARD"), Disk(32 * kGiB + 4096, kGiB), false},
+        MountCase{"CardJustOver32GiB", InMediaFolder(WithoutDrive(L"/media/anna/CARD")), Disk(32 * kGiB + 4096, kGiB), false},
         MountCase{"SizeCannotBeRead", OnDrive(L"/media/anna/CARD", true, false), std::nullopt, false},
         MountCase{"CardOnADesktop", OnDesktop(OnDrive(L"/media/anna/CARD", true, true)), Disk(64 * kMiB, kMiB), true},
-        MountCase{"CardWhoseDeviceHasGone", OnDesktop(WithoutDrive(L"/media/anna/CARD")), Disk(64 * kMiB, kMiB),
+        MountCase{"CardWhoseDeviceHasGone", OnDesktop(InMediaFolder(WithoutDrive(L"/media/anna/CARD"))), Disk(64 * kMiB, kMiB),
                   false},
-        MountCase{"ShareOnADesktop", OnDesktop(WithoutDrive(L"/run/media/anna/smb-share")), Disk(kGiB, kMiB), false},
+        MountCase{"ShareOnADesktop", OnDesktop(InMediaFolder(WithoutDrive(L"/run/media/anna/smb-share"))), Disk(kGiB, kMiB), false},
         MountCase{"DvdInUsbDrive", Optical(OnDrive(L"/media/anna/HOLIDAY", true, true)), Disk(4 * kGiB, 0), false},
         MountCase{"CdInBuiltInDriveOnADesktop", OnDesktop(Optical(OnDrive(L"/media/anna/AUDIO", false, true))),
                   Disk(700 * kMiB, 0), false}),
@@ -127,8 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MountRows, RowIsTheMountPointThenTheDescription) {
     FakeMonitor monitor;
-    monitor.Add({WithoutDrive(L"/media/root/My Card"), L"My Card", Disk(64 * kMiB, 60 * kMiB)});
-    monitor.Add({WithoutDrive(L"/media/root/UNNAMED"), L"", Disk(2 * kGiB, 512 * kMiB)});
+    monitor.Add({InMediaFolder(WithoutDrive(L"/media/root/My Card")), L"My Card", Disk(64 * kMiB, 60 * kMiB)});
+    monitor.Add({InMediaFolder(WithoutDrive(L"/media/root/UNNAMED")), L"", Disk(2 * kGiB, 512 * kMiB)});
     EXPECT_EQ(ScanMountRows(monitor.Mounts(), monitor),
               (std::vector<DriveRow>{
                   {L"/media/root/My Card",
@@ -139,10 +142,10 @@ TEST(MountRows, RowIsTheMountPointThenTheDescription) {
 
 TEST(MountRows, TwoCardsAreSortedByMountPointWhateverTheMonitorsOrder) {
     FakeMonitor monitor;
-    monitor.Add({WithoutDrive(L"/run/media/anna/A"), L"A", Disk(64 * kMiB, kMiB)});
+    monitor.Add({InMediaFolder(WithoutDrive(L"/run/media/anna/A")), L"A", Disk(64 * kMiB, kMiB)});
     monitor.Add({OnDrive(L"/media/anna/Z", true, false), L"Z", Disk(64 * kMiB, kMiB)});
     monitor.Add({OnDrive(L"/media/anna/M", false, false), L"M", Disk(64 * kMiB, kMiB)});
-    monitor.Add({WithoutDrive(L"/media/anna/B"), L"B", Disk(64 * kMiB, kMiB)});
+    monitor.Add({InMediaFolder(WithoutDrive(L"/media/anna/B")), L"B", Disk(64 * kMiB, kMiB)});
 
     std::vector<std::wstring> order;
     for (const DriveRow& row : ScanMountRows(monitor.Mounts(), monitor)) order.push_back(row.key);
