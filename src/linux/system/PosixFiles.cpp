@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "linux/system/GlibUtf8.h"
+#include "linux/system/PosixUtf8.h"
 
 namespace kelvane::posix {
 
@@ -54,7 +54,7 @@ private:
 // anything is emptied, so nothing can be swapped in between. The file is locked before it is
 // emptied: a second open while it is being written is refused and changes nothing.
 std::unique_ptr<OutputFile> PosixFiles::CreateForWriting(const std::wstring& path) {
-    const std::string name = glib::ToUtf8(path);
+    const std::string name = ToUtf8(path);
     if (name.empty()) return nullptr;
     int descriptor = -1;
     do {
@@ -79,6 +79,6 @@ std::unique_ptr<OutputFile> PosixFiles::CreateForWriting(const std::wstring& pat
 
 // The file's line is plain digits and signs; anything else grows longer than one byte per
 // character, which the writer refuses.
-std::string PosixFiles::ToThreadCodePage(const std::wstring& text) const { return glib::ToUtf8(text); }
+std::string PosixFiles::ToThreadCodePage(const std::wstring& text) const { return ToUtf8(text); }
 
 }  // namespace kelvane::posix
