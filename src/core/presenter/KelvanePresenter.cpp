@@ -8,6 +8,7 @@
 #include "core/shared/Placeholder.h"
 #include "core/texts/Catalogue.h"
 #include "core/texts/Messages.h"
+#include "core/texts/Translation.h"
 #include "core/workflow/CountdownLength.h"
 #include "core/workflow/CountdownRules.h"
 
@@ -152,7 +153,9 @@ void CKelvanePresenter::Restart() {
 }
 
 void CKelvanePresenter::UpdateSecondsLabel(std::int32_t seconds) {
-    m_view.ShowSeconds(FillPlaceholder(m_strSecondsTemplate, DecimalText(seconds)));
+    // The English template is the key of the line's plural forms in the chosen language.
+    const auto count = static_cast<std::uint64_t>(seconds < 0 ? 0 : seconds);
+    m_view.ShowSeconds(FillPlaceholder(TranslatePlural(m_strSecondsTemplate, count), DecimalText(seconds)));
 }
 
 std::optional<std::int64_t> CKelvanePresenter::MillisecondsLeft() const {
