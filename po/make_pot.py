@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Writes kelvane.pot, the template of every English text that either program shows: the texts
-of the dialog templates and the string table in src/res/kelvane.rc, and the catalogue
-src/core/texts/Catalogue.def. One entry per distinct text; msgid is the text itself.
+of the dialog templates and the string table in src/res/kelvane.rc, the catalogue
+src/core/texts/Catalogue.def, and the Linux program's desktop entry and AppStream metainfo (the
+texts that msgfmt --desktop and --xml look up there). One entry per distinct text; msgid is the
+text itself. The seconds line is a plural entry: one English text, a form per plural form of
+each language.
 
 Usage: make_pot.py OUTPUT [--compare CHECKED_IN]
 With --compare, exits with 1 and a diff when CHECKED_IN differs from what was written.
@@ -10,17 +13,24 @@ import difflib
 import os
 import re
 import sys
+import xml.etree.ElementTree as ElementTree
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 RC = "src/res/kelvane.rc"
 CATALOGUE = "src/core/texts/Catalogue.def"
+DESKTOP = "src/res/linux/kelvane.desktop.in"
+METAINFO = "src/res/linux/kelvane.metainfo.xml.in"
+# Texts counted by a number: English keeps one text for every number.
+PLURALS = {"You have $ seconds to do this."}
 
 DIALOGS = {"IDD_KELVANE_DIALOG": "The main window", "IDD_ABOUTBOX": "The About box"}
 # What a translator needs to know of a template's text beyond where it shows.
 RC_NOTES = {
     ("IDD_KELVANE_DIALOG", "IDC_STATIC_STEP3"): '"Power" is the name of the camera\'s button.',
     ("IDD_KELVANE_DIALOG", "IDC_STATIC_STEP2"): 'The button\'s name as the button "Write data to camera" shows it.',
-    ("IDD_KELVANE_DIALOG", "IDC_STATIC_SECONDS"): "$: the seconds left, a whole number.",
+    ("IDD_KELVANE_DIALOG", "IDC_STATIC_SECONDS"): "$: the seconds left, a whole number, counting down to 0. "
+                                                  "English has one text for every number; give each plural "
+                                                  "form of your language.",
     ("IDD_ABOUTBOX", "IDC_STATIC_VERSION"): '$: the version line, such as "Version: 1.0.0.1".',
     ("IDD_ABOUTBOX", "IDC_MFCLINK"): "The title of a forum thread that the link opens.",
     ("STRINGTABLE", "IDS_ABOUTBOX"): "The window menu's entry that opens the About box; & marks its access key. "
@@ -78,6 +88,50 @@ def catalogue_texts(path):
     return entries
 
 
+# The keys of the desktop entry that msgfmt --desktop translates, and what each is.
+DESKTOP_NOTES = {
+    "Name": "The desktop entry: the program's name in menus.",
+    "GenericName": "The desktop entry: what kind of program it is, shown beside or instead of its name.",
+    "Comment": "The desktop entry: a tooltip on the program's icon.",
+    "Keywords": "The desktop entry: search words, each ended by ';'. Keep TIMESET.TXT; "
+                "keeping the English words as well helps searches.",
+}
+# The metainfo's elements that msgfmt --xml translates (the ITS rules of AppStream).
+METAINFO_NOTES = {
+    "name": "The software centre: the program's name.",
+    "summary": "The software centre: the program in one line.",
+    "p": "The software centre: a paragraph of the program's description.",
+    "developer_name": "The software centre: who makes the program.",
+}
+
+
+def desktop_texts(path):
+    entries = []
+    with open(os.path.join(ROOT, path), encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            key, _, value = line.rstrip("\n").partition("=")
+            if key in DESKTOP_NOTES and value:
+                entries.append((value, DESKTOP_NOTES[key], number))
+    return entries
+
+
+def metainfo_texts(path):
+    """Whitespace runs count as one space, as msgfmt --xml reads them."""
+    with open(os.path.join(ROOT, path), encoding="utf-8") as f:
+        source = f.read()
+    entries, position = [], 0
+    for element in ElementTree.fromstring(source).iter():
+        # The elements come in the order of their start tags, so each one's line is found by
+        # searching on from the one before.
+        position = source.index("<" + element.tag, position)
+        if element.tag in METAINFO_NOTES and element.get("translate") != "no":
+            text = " ".join("".join(element.itertext()).split())
+            if text:
+                entries.append((text, METAINFO_NOTES[element.tag], source.count("\n", 0, position) + 1))
+        position += 1
+    return entries
+
+
 def po_string(text):
     escaped = text.replace("\\", "\\\\").replace('"', '\\"').replace("\t", "\\t")
     lines = escaped.split("\n")
@@ -89,7 +143,9 @@ def po_string(text):
 
 def pot():
     merged = {}  # text -> (notes, references), in order of first appearance
-    for path, entries in ((RC, rc_texts(RC)), (CATALOGUE, catalogue_texts(CATALOGUE))):
+    sources = ((RC, rc_texts(RC)), (CATALOGUE, catalogue_texts(CATALOGUE)),
+               (DESKTOP, desktop_texts(DESKTOP)), (METAINFO, metainfo_texts(METAINFO)))
+    for path, entries in sources:
         for text, note, line in entries:
             notes, references = merged.setdefault(text, ([], []))
             if note and note not in notes:
@@ -110,7 +166,10 @@ def pot():
         out += [f"#. {note}" for note in notes]
         out.append("#: " + " ".join(references))
         out.append(f"msgid {po_string(text)}")
-        out.append('msgstr ""')
+        if text in PLURALS:
+            out += [f"msgid_plural {po_string(text)}", 'msgstr[0] ""', 'msgstr[1] ""']
+        else:
+            out.append('msgstr ""')
         out.append("")
     return "\n".join(out)
 
