@@ -2,7 +2,10 @@
 """Writes the compiled catalogues that the Windows program carries: every language's texts from
 its .po file, in one C++ source (UTF-8 strings, looked up by their English text).
 
-    make_catalogues.py OUTPUT.cpp LANG=FILE.po [LANG=FILE.po ...]
+    make_catalogues.py [--from SOURCE ...] OUTPUT.cpp LANG=FILE.po [LANG=FILE.po ...]
+
+With --from, only the entries whose "#:" references name one of those sources are kept (the
+Windows program shows none of the desktop entry's texts, say); entries without references stay.
 
 A fuzzy or empty entry is left out, so that the program shows its English text. The texts of a
 plural entry are its forms, joined by NUL characters; the language's Plural-Forms expression
@@ -66,6 +69,8 @@ def read_po(path):
                     finish()
                 if entry is None:
                     entry = {"fuzzy": False, "msgid_plural": None, "msgstr": {}}
+                if line.startswith("#:"):
+                    entry.setdefault("references", []).extend(r.rsplit(":", 1)[0] for r in line[2:].split())
                 if line.startswith("#,") and "fuzzy" in [f.strip() for f in line[2:].split(",")]:
                     entry["fuzzy"] = True
                 field = "comment"
@@ -106,13 +111,15 @@ def plural_expression(header):
     return int(match.group(1)), match.group(2).strip()
 
 
-def texts_of(entries):
+def texts_of(entries, sources):
     """msgid -> (plural, text) of the usable entries, and the header's Plural-Forms."""
     header = next((e for e in entries if e["msgid"] == "" and "msgctxt" not in e), None)
     nplurals, plural = plural_expression(header["msgstr"][0] if header else "")
     texts = {}
     for e in entries:
         if e["msgid"] == "" or "msgctxt" in e:
+            continue
+        if sources and e.get("references") and not set(e["references"]) & sources:
             continue
         is_plural = e["msgid_plural"] is not None
         forms = e["msgstr"]
@@ -147,11 +154,19 @@ def main(argv):
     if len(argv) < 2:
         print(__doc__, file=sys.stderr)
         return 2
-    output = argv[1]
+    args = argv[1:]
+    sources = set()
+    while len(args) >= 2 and args[0] == "--from":
+        sources.add(args[1])
+        args = args[2:]
+    if not args:
+        print(__doc__, file=sys.stderr)
+        return 2
+    output = args[0]
     languages = []
-    for arg in argv[2:]:
+    for arg in args[1:]:
         code, _, path = arg.partition("=")
-        languages.append((code, texts_of(read_po(path))))
+        languages.append((code, texts_of(read_po(path), sources)))
 
     msgids = {}
     for _, (_, _, texts) in languages:

@@ -56,6 +56,8 @@ def main(argv):
     for entry in read_po(argv[1]):
         if entry["msgid"] == "":
             continue
+        if entry.get("references"):
+            lines.append("#: " + " ".join(f"{r}:1" for r in entry["references"]))
         lines.append("msgid " + quote(entry["msgid"]))
         if entry["msgid_plural"] is not None:
             lines.append("msgid_plural " + quote(entry["msgid_plural"]))
