@@ -67,7 +67,7 @@ def carries_pseudo(exe):
         return PSEUDO.encode() in f.read()
 
 
-def start_in(lane, code):
+def start_in(lane, code, caption):
     """A new driver whose programs start in the language; the program and the About box's caption."""
     lane.driver.close()
     env = lane.env.env
@@ -79,7 +79,7 @@ def start_in(lane, code):
         env["LC_ALL"] = LOCALES[code] + ".UTF-8"
     from kelvane_driver import Driver
     lane.driver = Driver(lane.env, lane.paths.driver, lane.paths.probe_dll)
-    lane.driver.start(lane.paths.kelvane)
+    lane.driver.start(lane.paths.kelvane, caption=caption)
 
 
 def clipped(report):
@@ -100,7 +100,7 @@ def languages(lane):
                 return texts[english][0]
 
             with lane.scenario(f"{code} at {dpi} DPI: dialog and About box translated, no text clipped") as check:
-                start_in(lane, code)
+                start_in(lane, code, tr("Kelvane"))
                 dialog = lane.driver.dialog()
                 check.equal("caption", dialog["caption"], tr("Kelvane"))
                 controls = lane.driver.controls(*DIALOG_TEXTS, x.SECONDS, x.HEADER_ID)
