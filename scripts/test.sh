@@ -12,7 +12,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/packages.sh"
 
 ensure_packages cmake make g++ libgtest-dev python3 pkg-config libgtkmm-4.0-dev \
-    g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix \
+    g++-mingw-w64-i686-win32 g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix \
     wine wine64 wine32:i386 xvfb x11-utils imagemagick \
     python3-pyatspi python3-gi gir1.2-atspi-2.0 at-spi2-core dbus libglib2.0-bin xdotool \
     e2fsprogs dosfstools fusefat desktop-file-utils appstream dpkg-dev libfaketime gettext || exit 1
