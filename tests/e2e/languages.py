@@ -4,6 +4,7 @@ and no control's text is clipped (measured inside the program with each control'
 
 import os
 import sys
+import time
 
 import expectations as x
 
@@ -86,6 +87,30 @@ def clipped(report):
     return [line for line in report.splitlines() if line.split()[1:2] == ["1"]]
 
 
+def polish_countdown(lane):
+    """A countdown in Polish, whose seconds line has three forms: 5 and 2 and 1 each take their
+    own; at 0, with the camera still connected, the message is Polish too."""
+    texts = translations("pl")
+    forms = texts[SECONDS]
+    lane.env.mount_card("camera", "64m", label="CAMERA")
+    with lane.scenario("pl: the seconds line's forms at 5, 2 and 1, the timeout message") as check:
+        start_in(lane, "pl", texts["Kelvane"][0])
+        lane.driver.click_row(0)
+        check.extend("after selecting the row", lane.wait_presentation("DriveSelected"))
+        time.sleep(0.6)
+        lane.driver.click(x.WRITE)
+        # Polish: 1 takes the first form, 2 to 4 the second, 5 to 21 the third.
+        for count, form in ((5, 2), (2, 1), (1, 0)):
+            text = forms[form].replace("$", str(count))
+            check.true(f"seconds line at {count}: {text}", lane.driver.wait_text(x.SECONDS, text, 80) is not None)
+        boxes = lane.driver.wait_box(5)
+        check.equal("message boxes at 0", len(boxes), 1)
+        if boxes:
+            check.equal("timeout message", boxes[0]["text"], texts[x.TIMEOUT_MESSAGE][0])
+            lane.driver.box_ok(boxes[0])
+        lane.driver.end()
+
+
 def languages(lane):
     for command in FONT_SETTINGS:
         lane.env.run_windows(command)
@@ -127,3 +152,4 @@ def languages(lane):
                 lane.driver.end()
     lane.env.run_windows(["reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
                           "/d", "96", "/f"])
+    polish_countdown(lane)
