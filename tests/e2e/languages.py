@@ -92,9 +92,12 @@ def polish_countdown(lane):
     own; at 0, with the camera still connected, the message is Polish too."""
     texts = translations("pl")
     forms = texts[SECONDS]
-    lane.env.mount_card("camera", "64m", label="CAMERA")
+    card = lane.env.mount_card("camera", "64m", label="CAMERA")
     with lane.scenario("pl: the seconds line's forms at 5, 2 and 1, the timeout message") as check:
         start_in(lane, "pl", texts["Kelvane"][0])
+        lane.driver.define("E", card.path)
+        lane.driver.arrival("E")
+        check.true("the camera's row", lane.wait_until(lambda: lane.driver.rows()[0].startswith("E:")))
         lane.driver.click_row(0)
         check.extend("after selecting the row", lane.wait_presentation("DriveSelected"))
         time.sleep(0.6)
