@@ -13,7 +13,7 @@ build="$root/build/bench"
 # shellcheck source=packages.sh
 source "$root/scripts/packages.sh"
 ensure_packages cmake make g++ libbenchmark-dev python3 \
-    g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix \
+    g++-mingw-w64-i686-win32 g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix \
     wine wine64 wine32:i386 xvfb
 
 echo "=== core benchmarks"

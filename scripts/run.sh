@@ -12,7 +12,7 @@ if [[ -z ${DISPLAY:-} ]]; then
     exit 1
 fi
 
-ensure_packages cmake make g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64 wine32:i386
+ensure_packages cmake make g++-mingw-w64-i686-win32 g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64 wine32:i386
 
 # The program is 32-bit; a machine whose Wine cannot run 32-bit code gets the 64-bit build.
 if wine_runs_32bit; then

@@ -13,10 +13,12 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/packages.sh"
 
 ensure_packages cmake make g++ libgtest-dev python3 pkg-config libgtkmm-4.0-dev \
-    g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix \
+    g++-mingw-w64-i686-win32 g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix \
     wine wine64 wine32:i386 xvfb x11-utils imagemagick \
     python3-pyatspi python3-gi gir1.2-atspi-2.0 at-spi2-core dbus libglib2.0-bin xdotool \
     e2fsprogs dosfstools fusefat desktop-file-utils appstream dpkg-dev libfaketime gettext || exit 1
+# Japanese and Chinese glyphs for the Windows program under Wine, which has no CJK face of its own.
+ensure_packages fonts-wqy-microhei || exit 1
 # The desktop's storage stack for the Linux end-to-end lane "desktop"; its recommendations would
 # bring file-system tools and services that the lane does not use.
 ensure_packages --no-install-recommends udev udisks2 polkitd gvfs gvfs-daemons || exit 1
@@ -130,8 +132,9 @@ if wine_runs_32bit; then
 else
     echo "Wine cannot run 32-bit programs on this machine: its tests run the 64-bit build."
     run_ctest "kelvane.exe resources (32-bit)" "$root/build/win32" -R '^resources_'
+    # The twin is a test build: it carries the pseudo-language too.
     build "kelvane.exe (64-bit twin)" "$root/build/win64" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake" \
-        -DCMAKE_BUILD_TYPE=Release &&
+        -DCMAKE_BUILD_TYPE=Release -DKELVANE_PSEUDO_LANGUAGE=ON &&
         run_ctest "kelvane.exe under Wine (64-bit twin)" "$root/build/win64"
     print_e2e_figures "$root/build/win64"
 fi

@@ -25,6 +25,8 @@
 //   about_open [<command>]             post WM_SYSCOMMAND (0x0010 unless given), wait for the About box
 //   syscommand <command>               post WM_SYSCOMMAND with that command to the dialog
 //   about                              texts of the About box
+//   about_caption <text>               the About box's caption in the program's language
+//   clip <dialog|about>                each text control's needed and given room (needs inject)
 //   about_close                        click the About box's OK
 //   boxes                              message boxes of the program
 //   box_ok <hwnd hex>                  click OK in a message box
@@ -66,6 +68,8 @@ using e2e::JsonWriter;
 constexpr int kListId = 1000;
 constexpr wchar_t kDialogCaption[] = L"Kelvane";
 constexpr wchar_t kAboutCaption[] = L"About Kelvane";
+// The About box's caption in the program's language (about_caption).
+std::wstring aboutCaption = kAboutCaption;
 
 struct Program {
     HANDLE process = nullptr;
@@ -162,7 +166,7 @@ std::vector<HWND> MessageBoxes()
 {
     std::vector<HWND> boxes;
     for (HWND window : ProgramWindows())
-        if (window != program.dialog && ClassOf(window) == L"#32770" && TextOf(window) != kAboutCaption)
+        if (window != program.dialog && ClassOf(window) == L"#32770" && TextOf(window) != aboutCaption)
             boxes.push_back(window);
     return boxes;
 }
@@ -744,10 +748,24 @@ void Handle(const std::string& line, JsonWriter& json, bool& quit)
         const std::vector<int> given = ParseIds(args);
         PostMessageW(program.dialog, WM_SYSCOMMAND, given.empty() ? 0x0010 : static_cast<WPARAM>(given[0]), 0);
         HWND about = nullptr;
-        WaitFor([&] { return (about = FindProgramDialog(kAboutCaption)) != nullptr; }, 5000);
+        WaitFor([&] { return (about = FindProgramDialog(aboutCaption.c_str())) != nullptr; }, 5000);
         json.Key("ok").Bool(about != nullptr);
         if (about)
             json.Key("hwnd").String(HexWindow(about));
+    } else if (command == "about_caption") {
+        aboutCaption = e2e::Wide(RestOf(args));
+        json.Key("ok").Bool(true);
+    } else if (command == "clip") {
+        if (!RequireDialog(json))
+            return;
+        const std::string which = RestOf(args);
+        HWND window = which == "about" ? FindProgramDialog(aboutCaption.c_str()) : program.dialog;
+        std::string reply;
+        if (!window || !program.probeLoaded || !QueryProbe("CLIP " + HexWindow(window), reply)) {
+            Fail(json, "no window to measure, or the probe does not answer");
+            return;
+        }
+        json.Key("ok").Bool(true).Key("report").String(reply);
     } else if (command == "syscommand") {
         if (!RequireDialog(json))
             return;
@@ -755,7 +773,7 @@ void Handle(const std::string& line, JsonWriter& json, bool& quit)
         json.Key("ok").Bool(given.size() == 1 &&
                             PostMessageW(program.dialog, WM_SYSCOMMAND, static_cast<WPARAM>(given[0]), 0));
     } else if (command == "about") {
-        HWND about = FindProgramDialog(kAboutCaption);
+        HWND about = FindProgramDialog(aboutCaption.c_str());
         json.Key("ok").Bool(true).Key("open").Bool(about != nullptr);
         if (!about)
             return;
@@ -774,7 +792,7 @@ void Handle(const std::string& line, JsonWriter& json, bool& quit)
                 .End();
         json.EndArray();
     } else if (command == "about_close") {
-        HWND about = FindProgramDialog(kAboutCaption);
+        HWND about = FindProgramDialog(aboutCaption.c_str());
         if (!about) {
             Fail(json, "no About box");
             return;

@@ -89,6 +89,68 @@ void DescribeGuiObjects(char* reply, size_t size)
                   static_cast<unsigned long>(objects.user), objects.source);
 }
 
+// Each text control of a window, measured with its own font as it draws: a static's wrapped
+// lines at its width, a push button's or link's single line with the button's edges, against
+// its client rectangle. One line per control: "<id> <clipped 0|1> <needed w> <needed h> <w> <h>".
+void DescribeClipping(HWND window, char* reply, size_t size)
+{
+    size_t used = 0;
+    reply[0] = '\0';
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(child))
+            continue;
+        wchar_t kind[64] = {};
+        GetClassNameW(child, kind, 64);
+        const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(child, GWL_STYLE));
+        UINT format = 0;
+        int edges = 0;
+        bool wraps = false;
+        if (lstrcmpiW(kind, L"Static") == 0) {
+            const DWORD type = style & SS_TYPEMASK;
+            if (type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT) {
+                format = DT_WORDBREAK | DT_EXPANDTABS;
+                wraps = true;
+            } else if (type == SS_LEFTNOWORDWRAP || type == SS_SIMPLE) {
+                format = DT_SINGLELINE | DT_EXPANDTABS;
+            } else {
+                continue;
+            }
+            if (style & SS_NOPREFIX)
+                format |= DT_NOPREFIX;
+        } else if (lstrcmpiW(kind, L"Button") == 0) {
+            const DWORD type = style & BS_TYPEMASK;
+            if (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON)
+                continue;
+            format = DT_SINGLELINE;
+            edges = 2 * (GetSystemMetrics(SM_CXEDGE) + 1);
+        } else if (lstrcmpiW(kind, L"MfcLink") == 0) {
+            format = DT_SINGLELINE | DT_NOPREFIX;
+        } else {
+            continue;
+        }
+        wchar_t text[1024] = {};
+        const int length = GetWindowTextW(child, text, 1024);
+        if (length <= 0)
+            continue;
+        RECT client{};
+        GetClientRect(child, &client);
+        HDC dc = GetDC(child);
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)));
+        RECT need{0, 0, wraps ? client.right : 0, 0};
+        DrawTextW(dc, text, length, &need, format | DT_CALCRECT | DT_NOCLIP);
+        SelectObject(dc, old);
+        ReleaseDC(child, dc);
+        const bool clipped = need.right + edges > client.right || (wraps && need.bottom > client.bottom);
+        used += static_cast<size_t>(std::snprintf(reply + used, size - used, "%d %d %ld %ld %ld %ld\n",
+                                                  static_cast<int>(static_cast<short>(GetDlgCtrlID(child))),
+                                                  clipped ? 1 : 0, static_cast<long>(need.right + edges),
+                                                  static_cast<long>(need.bottom), static_cast<long>(client.right),
+                                                  static_cast<long>(client.bottom)));
+        if (used >= size)
+            break;
+    }
+}
+
 DWORD WINAPI Serve(void*)
 {
     wchar_t name[128];
@@ -112,6 +174,8 @@ DWORD WINAPI Serve(void*)
                     DescribeIcon(ParseWindow(request + 5), reply, sizeof reply);
                 else if (std::strncmp(request, "MENU ", 5) == 0)
                     DescribeSystemMenu(ParseWindow(request + 5), reply, sizeof reply);
+                else if (std::strncmp(request, "CLIP ", 5) == 0)
+                    DescribeClipping(ParseWindow(request + 5), reply, sizeof reply);
                 else if (std::strcmp(request, "GUI") == 0)
                     DescribeGuiObjects(reply, sizeof reply);
                 DWORD written = 0;

@@ -13,6 +13,8 @@ namespace e2e {
 //   "ICON <hwnd hex>": "exclamation", "hand", "question", "asterisk", "other" or "none";
 //   "MENU <hwnd hex>": the window's system menu, one item per line as "<id> <text>",
 //                      "-" for a separator, or "none" without a menu;
+//   "CLIP <hwnd hex>": each visible text control of the window, one a line, as
+//                      "<id> <clipped 0|1> <needed width> <needed height> <width> <height>";
 //   "GUI":             "<gdi objects> <user objects> <source>" of the process (GuiObjects.h).
 inline void ProbePipeName(DWORD processId, wchar_t* name, size_t size)
 {

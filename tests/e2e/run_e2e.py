@@ -19,6 +19,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
 
 import e2e_env  # noqa: E402
+import languages  # noqa: E402
 import reliability  # noqa: E402
 import scenarios  # noqa: E402
 from kelvane_driver import Driver  # noqa: E402
@@ -58,6 +59,7 @@ class LaneRun(threading.Thread):
                 print(f"  [{self.lane_name}] environment ready in {environment.setup_seconds:.1f} s "
                       f"(display {environment.display}, {os.path.basename(environment.loader)})", flush=True)
                 driver = Driver(environment, self.paths.driver, self.paths.probe_dll)
+                lane = None
                 try:
                     lane = Lane(self.lane_name, environment, driver, self.paths, self.report, self.args.shots)
                     for step in self.steps:
@@ -65,7 +67,8 @@ class LaneRun(threading.Thread):
                             break
                         step(lane)
                 finally:
-                    driver.close()
+                    # A step may have started the lane's driver anew.
+                    (lane.driver if lane else driver).close()
         except e2e_env.CannotRun as error:
             self.cannot_run = str(error)
         except Exception as error:  # reported as a failed scenario of its own
@@ -89,8 +92,9 @@ def parse_args():
     parser.add_argument("--probe-dll", required=True, help="e2e_probe.dll of the same bitness")
     parser.add_argument("--bare-dialog", help="bare_dialog.exe of the same bitness (the registry baseline)")
     parser.add_argument("--shots", help="folder for the screenshots")
-    parser.add_argument("--only", choices=("smoke", "countdown_phase", "hostile_cards"),
-                        help="run only the smoke scenario, only the measured countdowns or only the hostile cards")
+    parser.add_argument("--only", choices=("smoke", "countdown_phase", "hostile_cards", "languages"),
+                        help="run only the smoke scenario, only the measured countdowns, only the hostile cards "
+                             "or only the program in each language")
     parser.add_argument("--deadline", type=float, default=14 * 60,
                         help="seconds after which the run stops and fails (keep it below ctest's timeout)")
     return parser.parse_args()
@@ -123,6 +127,8 @@ def main():
         lanes = [LaneRun("smoke", [scenarios.smoke], args, paths, report)]
     elif args.only == "countdown_phase":
         lanes = [LaneRun("phase", [scenarios.countdown_phase], args, paths, report)]
+    elif args.only == "languages":
+        lanes = [LaneRun("languages", [languages.languages], args, paths, report)]
     elif args.only == "hostile_cards":
         lanes = [LaneRun("reliability", [reliability.hostile_cards], args, paths, report)]
     else:

@@ -153,8 +153,9 @@ void CKelvanePresenter::Restart() {
 }
 
 void CKelvanePresenter::UpdateSecondsLabel(std::int32_t seconds) {
-    m_view.ShowSeconds(FillPlaceholder(TranslatePlural(m_strSecondsTemplate, static_cast<std::uint64_t>(seconds)),
-                                       DecimalText(seconds)));
+    // The English template is the key of the line's plural forms in the chosen language.
+    const auto count = static_cast<std::uint64_t>(seconds < 0 ? 0 : seconds);
+    m_view.ShowSeconds(FillPlaceholder(TranslatePlural(m_strSecondsTemplate, count), DecimalText(seconds)));
 }
 
 std::optional<std::int64_t> CKelvanePresenter::MillisecondsLeft() const {

@@ -34,7 +34,8 @@ public:
     CKelvanePresenter(const CKelvanePresenter&) = delete;
     CKelvanePresenter& operator=(const CKelvanePresenter&) = delete;
 
-    // The window has opened: the seconds label shows 60 and the first scan runs.
+    // The window has opened: the seconds label shows 60 and the first scan runs. The template is
+    // the label's English text, with $ for the number.
     void Open(std::wstring secondsTemplate);
 
     // The drives may have changed: a device arrived or was removed, a card was mounted or unmounted.

@@ -4,6 +4,7 @@
 #include "windows/dialog/MinimisedIcon.h"
 #include "res/resource.h"
 #include "core/texts/Catalogue.h"
+#include "core/texts/Translation.h"
 #include "core/texts/VersionText.h"
 #include "windows/dialog/VersionInfo.h"
 
@@ -36,7 +37,7 @@ void CKelvaneDlg::DoDataExchange(DataExchange& dx) {
 
 bool CKelvaneDlg::OnInitDialog() {
     if (SystemMenuPort* menu = Window().GetSystemMenu()) {
-        const std::wstring about = m_services.resources.StringResource(IDS_ABOUTBOX);
+        const std::wstring about = Translate(m_services.resources.StringResource(IDS_ABOUTBOX));
         if (!about.empty()) {
             menu->AppendSeparator();
             menu->AppendItem(IDM_ABOUTBOX, about);

@@ -14,6 +14,9 @@
 #include "windows/win32/ListViewControl.h"
 #include "windows/win32/PaintContext.h"
 #include "windows/win32/SystemResources.h"
+#include "windows/win32/UserLanguage.h"
+#include "windows/framework/TextFit.h"
+#include "core/texts/Translation.h"
 
 namespace kelvane::win32 {
 
@@ -111,9 +114,113 @@ bool ModalDialog::OnMessage(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 BOOL ModalDialog::InitDialog() {
     OnCreated();
     ApplyInitialisationData();
+    ApplyLanguage();
     const bool result = m_dialog.InitDialog(*this, *this);
+    // The English dialog keeps its template's geometry.
+    if (!UserLanguageCode().empty()) FitControlsToTexts();
     CentreOnOwnerOrWorkArea();
     return result ? TRUE : FALSE;
+}
+
+namespace {
+std::wstring ClassName(HWND window) {
+    wchar_t name[64] = {};
+    ::GetClassNameW(window, name, 64);
+    return name;
+}
+
+// The room a control's text needs in its own font: a static's wrapped lines at its width, a
+// push button's or link's single line with the button's edges. Nothing for other controls.
+Size NeededRoom(HWND control) {
+    const std::wstring kind = ClassName(control);
+    const auto style = static_cast<DWORD>(::GetWindowLongPtrW(control, GWL_STYLE));
+    UINT format = 0;
+    int edges = 0;
+    if (::lstrcmpiW(kind.c_str(), L"Static") == 0) {
+        const DWORD type = style & SS_TYPEMASK;
+        if (type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT) {
+            format = DT_WORDBREAK | DT_EXPANDTABS;
+        } else if (type == SS_LEFTNOWORDWRAP || type == SS_SIMPLE) {
+            format = DT_SINGLELINE | DT_EXPANDTABS;
+        } else {
+            return {};
+        }
+        if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
+    } else if (::lstrcmpiW(kind.c_str(), L"Button") == 0) {
+        const DWORD type = style & BS_TYPEMASK;
+        if (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON) return {};
+        format = DT_SINGLELINE;
+        // The 3-D edge and the focus rectangle inside it, on either side.
+        edges = 2 * (2 * ::GetSystemMetrics(SM_CXEDGE) + 2);
+    } else if (::lstrcmpiW(kind.c_str(), L"MfcLink") == 0) {
+        format = DT_SINGLELINE | DT_NOPREFIX;
+    } else {
+        return {};
+    }
+    const std::wstring text = WindowText(control);
+    if (text.empty()) return {};
+    RECT client{};
+    ::GetClientRect(control, &client);
+    HDC dc = ::GetDC(control);
+    const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0)));
+    RECT room{0, 0, format & DT_SINGLELINE ? 0 : client.right, 0};
+    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &room, format | DT_CALCRECT | DT_NOCLIP);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(control, dc);
+    // The control's border, if any, is outside its client area.
+    RECT window{};
+    ::GetWindowRect(control, &window);
+    const int border = (window.right - window.left) - client.right;
+    const int borderHeight = (window.bottom - window.top) - client.bottom;
+    const bool button = edges != 0;
+    return {room.right + edges + border, button ? 0 : room.bottom + borderHeight};
+}
+}  // namespace
+
+// The template's texts in the chosen language, in a face with its glyphs. A text the language
+// lacks stays as the template has it; the seconds line is the presenter's, by its plural forms.
+void ModalDialog::ApplyLanguage() {
+    if (UserLanguageCode().empty()) return;
+    m_languageFont.reset(CreateLanguageFont(reinterpret_cast<HFONT>(::SendMessageW(m_window, WM_GETFONT, 0, 0))));
+    if (m_languageFont) ::SendMessageW(m_window, WM_SETFONT, reinterpret_cast<WPARAM>(m_languageFont.get()), FALSE);
+    const std::wstring caption = WindowText(m_window);
+    if (!caption.empty()) ::SetWindowTextW(m_window, Translate(caption).c_str());
+    for (HWND child = ::GetWindow(m_window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (m_languageFont) ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(m_languageFont.get()), FALSE);
+        const std::wstring text = WindowText(child);
+        if (text.empty()) continue;
+        const std::wstring translated = Translate(text);
+        if (translated != text) ::SetWindowTextW(child, translated.c_str());
+    }
+}
+
+// Every control's text whole: controls grow where their text needs it, and the window with them.
+void ModalDialog::FitControlsToTexts() {
+    std::vector<HWND> children;
+    std::vector<TextRoom> rooms;
+    for (HWND child = ::GetWindow(m_window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        RECT at{};
+        ::GetWindowRect(child, &at);
+        ::MapWindowPoints(nullptr, m_window, reinterpret_cast<POINT*>(&at), 2);
+        children.push_back(child);
+        rooms.push_back({{at.left, at.top, at.right, at.bottom}, NeededRoom(child)});
+    }
+    RECT client{};
+    ::GetClientRect(m_window, &client);
+    const FittedDialog fitted = FitTexts(rooms, {client.right, client.bottom});
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const Rect& r = fitted.rects[i];
+        if (r == rooms[i].rect) continue;
+        ::SetWindowPos(children[i], nullptr, r.left, r.top, r.Width(), r.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    const int wider = fitted.client.width - client.right;
+    const int taller = fitted.client.height - client.bottom;
+    if (wider > 0 || taller > 0) {
+        RECT window{};
+        ::GetWindowRect(m_window, &window);
+        ::SetWindowPos(m_window, nullptr, 0, 0, window.right - window.left + wider, window.bottom - window.top + taller,
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 }
 
 // Controls of the template configured by data rather than code, such as the link's address.

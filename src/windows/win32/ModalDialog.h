@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <type_traits>
 
 #include "windows/framework/DialogEx.h"
 #include "windows/framework/ControlMember.h"
@@ -55,6 +56,8 @@ private:
     INT_PTR Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
     BOOL InitDialog();
     void ApplyInitialisationData();
+    void ApplyLanguage();
+    void FitControlsToTexts();
     void CentreOnOwnerOrWorkArea();
 
     void AppendSeparator() override;
@@ -68,6 +71,11 @@ private:
     HWND m_owner = nullptr;
     bool* m_passToDefault = nullptr;  // set while a message is being handled
     std::map<int, std::unique_ptr<WindowControl>> m_controls;
+    // The chosen language's face, where the template's lacks its glyphs; deleted after the window.
+    struct FontDeleter {
+        void operator()(HFONT font) const { ::DeleteObject(font); }
+    };
+    std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter> m_languageFont;
 };
 
 }  // namespace kelvane::win32

@@ -2,6 +2,9 @@
 
 #include "tests/fakes/PresenterFixture.h"
 #include "tests/fakes/UserTexts.h"
+#include "core/texts/Translation.h"
+
+#include <vector>
 
 namespace kelvane::testing {
 namespace {
@@ -32,6 +35,35 @@ TEST_F(Countdown, WriteShowsTheComputedSecondsAndTicksOnTheClocksWholeSeconds) {
     EXPECT_EQ(view.countdown, L"13");
     EXPECT_EQ(view.seconds, L"You have 13 seconds to do this.");
     EXPECT_EQ(view.tick, 1000U);
+}
+
+// A language with three plural forms, by the number's last digits as in Polish.
+class ThreeForms : public Translation {
+public:
+    std::optional<std::wstring> Find(std::wstring_view) const override { return std::nullopt; }
+    std::optional<std::wstring> FindPlural(std::wstring_view english, std::uint64_t n) const override {
+        if (english != kSecondsTemplate) return std::nullopt;
+        if (n == 1) return L"one $";
+        if (n % 10 >= 2 && n % 10 <= 4 && (n % 100 < 12 || n % 100 > 14)) return L"few $";
+        return L"many $";
+    }
+};
+
+TEST_F(Countdown, TheSecondsLineTakesTheLanguagesFormForEachCount) {
+    ThreeForms language;
+    UseTranslation(&language);
+    StartCountdownOnCard();
+    EXPECT_EQ(view.seconds, L"many 14");
+    std::vector<std::wstring> shown;
+    for (int tick = 0; tick < 13; ++tick) {
+        Tick();
+        shown.push_back(view.seconds);
+    }
+    UseTranslation(nullptr);
+    const std::vector<std::wstring> expected = {L"many 13", L"many 12", L"many 11", L"many 10", L"many 9",
+                                                L"many 8",  L"many 7",  L"many 6",  L"many 5",  L"few 4",
+                                                L"few 3",   L"few 2",   L"one 1"};
+    EXPECT_EQ(shown, expected);
 }
 
 TEST_F(Countdown, FromSecond45OnTheCountdownIsTheLongest) {

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace kelvane {
+
+// A text of the translators' files, by its English text (UTF-8).
+struct CompiledMsgid {
+    std::string_view english;
+    bool plural = false;
+};
+
+// One language's texts, compiled into the program: texts[i] translates msgids[i] of its
+// catalogue, in UTF-8; empty where the language has none. The forms of a plural text are
+// joined by NUL characters.
+struct CompiledLanguage {
+    std::string_view code;  // as the .po file is named: "de", "pt_BR"
+    int pluralCount = 2;
+    std::string_view pluralRule;  // gettext's Plural-Forms expression in n
+    std::span<const std::string_view> texts;
+};
+
+struct CompiledCatalogue {
+    std::span<const CompiledMsgid> msgids;  // sorted by their bytes
+    std::span<const CompiledLanguage> languages;
+};
+
+// Every language the program carries; written at build time from po/*.po.
+CompiledCatalogue CompiledCatalogues();
+
+}  // namespace kelvane

@@ -1,0 +1,92 @@
+#include "windows/win32/UserLanguage.h"
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/texts/CompiledCatalogue.h"
+#include "core/texts/EmbeddedTranslation.h"
+#include "core/texts/LanguageChoice.h"
+
+namespace kelvane::win32 {
+
+namespace {
+std::optional<EmbeddedTranslation> g_language;
+
+std::vector<std::string> PreferredLanguages() {
+    std::vector<std::string> tags;
+#ifdef KELVANE_LANGUAGE_OVERRIDE
+    // Test builds: a language the system cannot be set to, such as the pseudo-language.
+    if (const char* forced = std::getenv("KELVANE_LANGUAGE"); forced && *forced) tags.emplace_back(forced);
+#endif
+    ULONG count = 0;
+    ULONG size = 0;
+    if (!::GetUserPreferredUILanguages(MUI_LANGUAGE_NAME, &count, nullptr, &size) || size == 0) return tags;
+    std::wstring names(size, L'\0');
+    if (!::GetUserPreferredUILanguages(MUI_LANGUAGE_NAME, &count, names.data(), &size)) return tags;
+    // Names separated by NULs, the list ended by two.
+    for (std::size_t at = 0; at < names.size() && names[at];) {
+        const std::size_t end = names.find(L'\0', at);
+        tags.push_back(ToUtf8(std::wstring_view(names).substr(at, end - at)));
+        at = end + 1;
+    }
+    return tags;
+}
+
+// The faces with the language's glyphs, best first; every Windows has the last.
+std::vector<const wchar_t*> FacesFor(std::string_view code) {
+    if (code == "ja") return {L"Yu Gothic UI", L"MS UI Gothic"};
+    if (code == "zh_CN") return {L"Microsoft YaHei UI", L"Microsoft YaHei", L"SimSun"};
+    return {};
+}
+
+// CreateFont quietly gives another face for one that is not installed; the face a device
+// context then reports tells (a face the system substitutes by name counts as installed).
+bool Installed(LOGFONTW font, const wchar_t* face) {
+    lstrcpynW(font.lfFaceName, face, LF_FACESIZE);
+    HFONT created = ::CreateFontIndirectW(&font);
+    if (!created) return false;
+    HDC dc = ::GetDC(nullptr);
+    const HGDIOBJ old = ::SelectObject(dc, created);
+    wchar_t selected[LF_FACESIZE] = {};
+    ::GetTextFaceW(dc, LF_FACESIZE, selected);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(nullptr, dc);
+    ::DeleteObject(created);
+    return ::lstrcmpiW(selected, face) == 0;
+}
+}  // namespace
+
+void UseUserLanguage() {
+    const CompiledCatalogue catalogue = CompiledCatalogues();
+    std::vector<std::string_view> codes;
+    for (const CompiledLanguage& language : catalogue.languages) codes.push_back(language.code);
+    const std::optional<std::string> chosen = ChooseLanguage(PreferredLanguages(), codes);
+    const CompiledLanguage* language = chosen ? FindCompiledLanguage(catalogue, *chosen) : nullptr;
+    if (!language) return;
+    g_language.emplace(catalogue.msgids, *language);
+    UseTranslation(&*g_language);
+}
+
+std::string_view UserLanguageCode() { return g_language ? g_language->Code() : std::string_view{}; }
+
+HFONT CreateLanguageFont(HFONT templateFont) {
+    const std::vector<const wchar_t*> faces = FacesFor(UserLanguageCode());
+    if (faces.empty()) return nullptr;
+    LOGFONTW font{};
+    if (!templateFont || !::GetObjectW(templateFont, sizeof font, &font)) return nullptr;
+    // The font mapper weighs the character set above the face: the template's would swap it.
+    font.lfCharSet = DEFAULT_CHARSET;
+    const wchar_t* face = faces.back();
+    for (const wchar_t* candidate : faces) {
+        if (Installed(font, candidate)) {
+            face = candidate;
+            break;
+        }
+    }
+    lstrcpynW(font.lfFaceName, face, LF_FACESIZE);
+    return ::CreateFontIndirectW(&font);
+}
+
+}  // namespace kelvane::win32

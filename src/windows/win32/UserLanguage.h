@@ -1,0 +1,20 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string_view>
+
+namespace kelvane::win32 {
+
+// Chooses, once at start, the language of every text: the first of the user's preferred UI
+// languages that the program carries, else English.
+void UseUserLanguage();
+
+// The chosen language's code ("de", "ja"); empty for English.
+std::string_view UserLanguageCode();
+
+// A font like `templateFont` whose face has the chosen language's glyphs, for languages the
+// template's face may lack them for; null where the template's font serves. The caller owns it.
+HFONT CreateLanguageFont(HFONT templateFont);
+
+}  // namespace kelvane::win32

@@ -1,0 +1,158 @@
+"""The program in each language it carries, and in the test-only pseudo-language where the build
+has it, at 96 and 144 DPI: the main dialog's and the About box's texts are the translations,
+and no control's text is clipped (measured inside the program with each control's own font)."""
+
+import os
+import sys
+import time
+
+import expectations as x
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "po"))
+from make_catalogues import read_po  # noqa: E402
+from make_pseudo import pseudo  # noqa: E402
+
+PO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "po")
+VERSION = "1.0.0.1"
+PSEUDO = "qps_ploc"
+# The locale each language's program runs in: Wine takes the user's UI language from it.
+LOCALES = {"de": "de_DE", "fr": "fr_FR", "es": "es_ES", "it": "it_IT", "pt_BR": "pt_BR", "nl": "nl_NL",
+           "pl": "pl_PL", "ru": "ru_RU", "ja": "ja_JP", "zh_CN": "zh_CN"}
+
+# The main dialog's controls and their English texts, as the template has them.
+DIALOG_TEXTS = {
+    x.WRITE: "Write data to camera",
+    x.EXIT: "Exit",
+    x.RESTART: "Restart",
+    x.STEP1: "1. Select the disk drive of your camera in the window above.",
+    x.STEP2: '2. Click the "Write data to camera" button.',
+    x.STEP3: '3. Press the camera "Power" button for 2-3 seconds until the yellow LED turns off.',
+    x.STEP4: "4. Disconnect the camera from the PC and Turn it on when the counter shows 0 seconds.",
+    x.STEP5: "5. Optional. Take a short video to test that the date and time have been correctly set.",
+}
+SECONDS = "You have $ seconds to do this."
+ABOUT_ENGLISH = ("This program will set the Date and Time for the #11 camera by writing the file TIMESET.TXT "
+                 "to the root of the SD Memory Card",
+                 "Please see the following link for more details:",
+                 "The REAL (#11) HD Key Cam Thread (ANSWERS TO MOST QUESTIONS IN POSTS #1-#3) ",
+                 "OK")
+
+# Fonts of the test prefix: Wine has none of Windows' Japanese and Chinese faces. The faces
+# the program asks for first are given WenQuanYi, and the face Wine renders the dialog font
+# with borrows its glyphs, so that no text shows as boxes.
+FONT_SETTINGS = [
+    ["reg", "add", r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink",
+     "/v", "Liberation Sans", "/t", "REG_MULTI_SZ", "/d", "wqy-microhei.ttc,WenQuanYi Micro Hei", "/f"],
+    ["reg", "add", r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes",
+     "/v", "Yu Gothic UI", "/t", "REG_SZ", "/d", "WenQuanYi Micro Hei", "/f"],
+    ["reg", "add", r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes",
+     "/v", "Microsoft YaHei UI", "/t", "REG_SZ", "/d", "WenQuanYi Micro Hei", "/f"],
+]
+
+
+def linguas():
+    with open(os.path.join(PO, "LINGUAS"), encoding="utf-8") as f:
+        return [code for line in f if not line.startswith("#") for code in line.split()]
+
+
+def translations(code):
+    """msgid -> list of forms, of the language's .po file (or the pseudo-language)."""
+    if code == PSEUDO:
+        entries = read_po(os.path.join(PO, "kelvane.pot"))
+        return {e["msgid"]: [pseudo(e["msgid"])] for e in entries if e["msgid"]}
+    return {e["msgid"]: e["msgstr"] for e in read_po(os.path.join(PO, f"{code}.po")) if e["msgid"]}
+
+
+def carries_pseudo(exe):
+    with open(exe, "rb") as f:
+        return PSEUDO.encode() in f.read()
+
+
+def start_in(lane, code, caption):
+    """A new driver whose programs start in the language; the program and the About box's caption."""
+    lane.driver.close()
+    env = lane.env.env
+    env.pop("KELVANE_LANGUAGE", None)
+    if code == PSEUDO:
+        env["KELVANE_LANGUAGE"] = "qps-ploc"
+        env["LC_ALL"] = "C.UTF-8"
+    else:
+        env["LC_ALL"] = LOCALES[code] + ".UTF-8"
+    from kelvane_driver import Driver
+    lane.driver = Driver(lane.env, lane.paths.driver, lane.paths.probe_dll)
+    lane.driver.start(lane.paths.kelvane, caption=caption)
+
+
+def clipped(report):
+    return [line for line in report.splitlines() if line.split()[1:2] == ["1"]]
+
+
+def polish_countdown(lane):
+    """A countdown in Polish, whose seconds line has three forms: 5 and 2 and 1 each take their
+    own; at 0, with the camera still connected, the message is Polish too."""
+    texts = translations("pl")
+    forms = texts[SECONDS]
+    card = lane.env.mount_card("camera", "64m", label="CAMERA")
+    with lane.scenario("pl: the seconds line's forms at 5, 2 and 1, the timeout message") as check:
+        start_in(lane, "pl", texts["Kelvane"][0])
+        lane.driver.define("E", card.path)
+        lane.driver.arrival("E")
+        check.true("the camera's row", lane.wait_until(lambda: lane.driver.rows()[0].startswith("E:")))
+        lane.driver.click_row(0)
+        check.extend("after selecting the row", lane.wait_presentation("DriveSelected"))
+        time.sleep(0.6)
+        lane.driver.click(x.WRITE)
+        # Polish: 1 takes the first form, 2 to 4 the second, 5 to 21 the third.
+        for count, form in ((5, 2), (2, 1), (1, 0)):
+            text = forms[form].replace("$", str(count))
+            check.true(f"seconds line at {count}: {text}", lane.driver.wait_text(x.SECONDS, text, 80) is not None)
+        boxes = lane.driver.wait_box(5)
+        check.equal("message boxes at 0", len(boxes), 1)
+        if boxes:
+            check.equal("timeout message", boxes[0]["text"], texts[x.TIMEOUT_MESSAGE][0])
+            lane.driver.box_ok(boxes[0])
+        lane.driver.end()
+
+
+def languages(lane):
+    for command in FONT_SETTINGS:
+        lane.env.run_windows(command)
+    codes = linguas() + ([PSEUDO] if carries_pseudo(lane.paths.kelvane) else [])
+    for dpi in (96, 144):
+        lane.env.run_windows(["reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
+                              "/d", str(dpi), "/f"])
+        for code in codes:
+            texts = translations(code)
+
+            def tr(english):
+                return texts[english][0]
+
+            with lane.scenario(f"{code} at {dpi} DPI: dialog and About box translated, no text clipped") as check:
+                start_in(lane, code, tr("Kelvane"))
+                dialog = lane.driver.dialog()
+                check.equal("caption", dialog["caption"], tr("Kelvane"))
+                controls = lane.driver.controls(*DIALOG_TEXTS, x.SECONDS, x.HEADER_ID)
+                for control, english in DIALOG_TEXTS.items():
+                    check.equal(f"control {control}", controls[control]["text"], tr(english))
+                check.true("seconds line in a form of the language",
+                           controls[x.SECONDS]["text"] in [f.replace("$", "60") for f in texts[SECONDS]])
+                version = tr("Version: {version}").replace("{version}", VERSION)
+                check.true("header", version in controls[x.HEADER_ID]["text"])
+                check.equal("hint row", lane.wait_rows([tr(x.HINT_ROW)]), [tr(x.HINT_ROW)])
+                check.equal("clipped controls of the dialog", clipped(lane.driver.must("clip dialog")["report"]), [])
+                if dpi == 96 and code in ("de", "ja"):
+                    lane.screenshot(f"language-{code}")
+
+                lane.driver.must("about_caption " + tr("About Kelvane"))
+                check.true("About box opens", lane.driver.about_open()["ok"])
+                about = lane.driver.about()
+                shown = [c["text"] for c in about["controls"]]
+                for english in ABOUT_ENGLISH:
+                    check.true(f"About text {english[:20]}", tr(english) in shown)
+                check.true("About version line", tr("Kelvane, $").replace("$", version) in shown)
+                check.equal("clipped controls of the About box", clipped(lane.driver.must("clip about")["report"]), [])
+                lane.driver.about_close()
+                lane.driver.end()
+    lane.env.run_windows(["reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
+                          "/d", "96", "/f"])
+    polish_countdown(lane)

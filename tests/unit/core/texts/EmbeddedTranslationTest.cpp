@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "core/texts/Catalogue.h"
+#include "core/texts/CompiledCatalogue.h"
+#include "core/texts/EmbeddedTranslation.h"
+
+namespace kelvane {
+namespace {
+
+// The catalogues of tests/unit/core/texts/po, compiled as the program's are.
+class EmbeddedTranslationTest : public ::testing::Test {
+protected:
+    const CompiledLanguage& Language(std::string_view code) {
+        const CompiledLanguage* language = FindCompiledLanguage(CompiledCatalogues(), code);
+        EXPECT_NE(language, nullptr) << code;
+        return *language;
+    }
+};
+
+TEST_F(EmbeddedTranslationTest, FindsTextsByTheirEnglishTextIncludingThoseOverSeveralLines) {
+    const EmbeddedTranslation polish(CompiledCatalogues().msgids, Language("pl"));
+    EXPECT_EQ(polish.Find(L"Available drives"), L"Dostępne napędy");
+    EXPECT_EQ(polish.Find(L"It appears that no disk has been selected.\nPlease select the disk drive"),
+              L"Wygląda na to, że nie wybrano dysku.\nWybierz napęd");
+    EXPECT_EQ(polish.Code(), "pl");
+}
+
+TEST_F(EmbeddedTranslationTest, FuzzyEmptyObsoleteAndUnknownEntriesAreNotFound) {
+    const EmbeddedTranslation polish(CompiledCatalogues().msgids, Language("pl"));
+    for (std::wstring_view english : {L"Restart", L"Exit", L"Write data to camera", L"Available drive", L""}) {
+        EXPECT_EQ(polish.Find(english), std::nullopt) << english.size();
+    }
+    // Known in another language only.
+    const EmbeddedTranslation japanese(CompiledCatalogues().msgids, Language("ja"));
+    EXPECT_EQ(japanese.Find(L"It appears that no disk has been selected.\nPlease select the disk drive"), std::nullopt);
+}
+
+TEST_F(EmbeddedTranslationTest, PluralFormsFollowTheLanguagesRule) {
+    const EmbeddedTranslation polish(CompiledCatalogues().msgids, Language("pl"));
+    const EmbeddedTranslation japanese(CompiledCatalogues().msgids, Language("ja"));
+    const std::wstring_view seconds = L"You have $ seconds to do this.";
+    EXPECT_EQ(polish.FindPlural(seconds, 1), L"Masz $ sekundę.");
+    EXPECT_EQ(polish.FindPlural(seconds, 2), L"Masz $ sekundy.");
+    EXPECT_EQ(polish.FindPlural(seconds, 5), L"Masz $ sekund.");
+    EXPECT_EQ(polish.FindPlural(seconds, 22), L"Masz $ sekundy.");
+    EXPECT_EQ(polish.FindPlural(seconds, 12), L"Masz $ sekund.");
+    for (std::uint64_t count : {1, 2, 5}) EXPECT_EQ(japanese.FindPlural(seconds, count), L"あと $ 秒です。");
+    // A plural entry is not a plain text, nor a plain text a plural one.
+    EXPECT_EQ(polish.Find(seconds), std::nullopt);
+    EXPECT_EQ(polish.FindPlural(L"Available drives", 2), std::nullopt);
+}
+
+TEST_F(EmbeddedTranslationTest, APluralEntryWithAnEmptyFormIsMissingAsAWhole) {
+    const EmbeddedTranslation polish(CompiledCatalogues().msgids, Language("pl"));
+    EXPECT_EQ(polish.FindPlural(L"{count} GB", 1), std::nullopt);
+    EXPECT_EQ(polish.FindPlural(L"{count} GB", 5), std::nullopt);
+}
+
+TEST_F(EmbeddedTranslationTest, ThroughTheChosenLanguageTextsOutsideTheBasicPlaneArriveWhole) {
+    const EmbeddedTranslation japanese(CompiledCatalogues().msgids, Language("ja"));
+    UseTranslation(&japanese);
+    EXPECT_EQ(TextOf(TextId::DriveListTitle), L"使用できるドライブ 𠮷");
+    EXPECT_EQ(TextOf(TextId::HintRow), L"Please connect your camera to the USB port and turn it on");
+    UseTranslation(nullptr);
+}
+
+TEST(Utf8, RoundTripsAndReplacesWhatIsNotUtf8) {
+    for (std::wstring_view text : {L"", L"ASCII", L"Größe ½", L"Ошибка", L"日本語", L"𠮷 and 😀"}) {
+        EXPECT_EQ(FromUtf8(ToUtf8(text)), text);
+    }
+    EXPECT_EQ(ToUtf8(L"é"), "\xC3\xA9");
+    EXPECT_EQ(FromUtf8("a\xC3"), L"a\uFFFD");       // cut short
+    EXPECT_EQ(FromUtf8("\xFF" "b"), L"\uFFFD" L"b");  // no such lead byte
+    EXPECT_EQ(FromUtf8("\xE6\x97z"), L"\uFFFD\uFFFDz");
+}
+
+}  // namespace
+}  // namespace kelvane

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "core/drives/ByteSize.h"
+#include "core/texts/Catalogue.h"
+#include "core/texts/CompiledCatalogue.h"
+#include "core/texts/EmbeddedTranslation.h"
+#include "core/texts/LanguageChoice.h"
+
+namespace kelvane {
+namespace {
+
+// The languages the program carries, compiled from po/*.po: each writes sizes with its own
+// decimal separator and unit, and counts the seconds down in its own plural forms.
+class ShippedLanguagesTest : public ::testing::Test {
+protected:
+    void TearDown() override { UseTranslation(nullptr); }
+
+    void Use(std::string_view code) {
+        const CompiledLanguage* language = FindCompiledLanguage(CompiledCatalogues(), code);
+        ASSERT_NE(language, nullptr) << code;
+        m_translation.emplace(CompiledCatalogues().msgids, *language);
+        UseTranslation(&*m_translation);
+    }
+
+    std::optional<EmbeddedTranslation> m_translation;
+};
+
+TEST_F(ShippedLanguagesTest, ByteSizesUseEachLanguagesDecimalSeparator) {
+    struct Case {
+        std::string_view code;
+        std::wstring_view gigabytes;  // 1.5 GiB
+        std::wstring_view kilobytes;  // 1,000 bytes
+    };
+    const Case cases[] = {
+        {"de", L"1,50 GB", L"1000 Bytes"},    {"fr", L"1,50 Go", L"1000 octets"},
+        {"es", L"1,50 GB", L"1000 bytes"},    {"it", L"1,50 GB", L"1000 byte"},
+        {"pt_BR", L"1,50 GB", L"1000 bytes"}, {"nl", L"1,50 GB", L"1000 bytes"},
+        {"pl", L"1,50 GB", L"1000 B"},        {"ru", L"1,50 ГБ", L"1000 байт"},
+        {"ja", L"1.50 GB", L"1000 バイト"},   {"zh_CN", L"1.50 GB", L"1000 字节"},
+    };
+    for (const Case& c : cases) {
+        Use(c.code);
+        EXPECT_EQ(FormatByteSize(3ULL << 29), c.gigabytes) << c.code;
+        EXPECT_EQ(FormatByteSize(1000), c.kilobytes) << c.code;
+    }
+    UseTranslation(nullptr);
+    EXPECT_EQ(FormatByteSize(3ULL << 29), L"1.50 GB");
+}
+
+TEST_F(ShippedLanguagesTest, TheSecondsLineFollowsEachLanguagesPluralForms) {
+    const std::wstring_view seconds = L"You have $ seconds to do this.";
+    struct Case {
+        std::string_view code;
+        std::uint64_t count;
+        std::wstring_view text;
+    };
+    const Case cases[] = {
+        {"pl", 1, L"Masz na to $ sekundę."},   {"pl", 2, L"Masz na to $ sekundy."},
+        {"pl", 5, L"Masz na to $ sekund."},    {"pl", 22, L"Masz na to $ sekundy."},
+        {"ru", 1, L"На это у вас $ секунда."}, {"ru", 2, L"На это у вас $ секунды."},
+        {"ru", 5, L"На это у вас $ секунд."},  {"ru", 21, L"На это у вас $ секунда."},
+    };
+    for (const Case& c : cases) {
+        Use(c.code);
+        EXPECT_EQ(TranslatePlural(seconds, c.count), c.text) << c.code << " " << c.count;
+    }
+}
+
+// Every text of the catalogue, and the seconds line in each form, in every language: none
+// falls back to English (the program's name and a few unit symbols read the same in some).
+TEST_F(ShippedLanguagesTest, EveryLanguageHasEveryTextOfTheProgram) {
+    for (const CompiledLanguage& language : CompiledCatalogues().languages) {
+        const EmbeddedTranslation translation(CompiledCatalogues().msgids, language);
+        for (std::size_t i = 0; i < CompiledCatalogues().msgids.size(); ++i) {
+            const CompiledMsgid& msgid = CompiledCatalogues().msgids[i];
+            const std::wstring english = FromUtf8(msgid.english);
+            if (msgid.plural) {
+                for (std::uint64_t count : {0, 1, 2, 5, 11, 22}) {
+                    EXPECT_TRUE(translation.FindPlural(english, count)) << language.code << ": " << msgid.english;
+                }
+            } else {
+                EXPECT_TRUE(translation.Find(english)) << language.code << ": " << msgid.english;
+            }
+        }
+    }
+    EXPECT_GE(CompiledCatalogues().languages.size(), 10U);
+}
+
+TEST_F(ShippedLanguagesTest, TheUsersLanguageIsOneTheProgramCarries) {
+    std::vector<std::string_view> codes;
+    for (const CompiledLanguage& language : CompiledCatalogues().languages) codes.push_back(language.code);
+    for (std::string_view tag : {"de-CH", "fr-CA", "es-MX", "it-IT", "pt-BR", "nl-BE", "pl-PL", "ru-RU", "ja-JP", "zh-Hans-CN"}) {
+        EXPECT_TRUE(ChooseLanguage(std::vector<std::string>{std::string(tag)}, codes)) << tag;
+    }
+}
+
+}  // namespace
+}  // namespace kelvane
