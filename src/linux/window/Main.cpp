@@ -9,9 +9,11 @@
 #include "KelvaneVersion.h"
 #include "core/clockfile/CivilCalendar.h"
 #include "core/drives/MountDrives.h"
+#include "core/texts/Catalogue.h"
 #include "linux/window/KelvaneWindow.h"
 #include "linux/system/GettextTranslation.h"
 #include "linux/system/GioMounts.h"
+#include "linux/system/GlibUtf8.h"
 #include "linux/system/PosixClock.h"
 #include "linux/system/PosixFiles.h"
 
@@ -32,16 +34,16 @@ int main(int argc, char* argv[]) {
     auto application = Glib::wrap(gtk_application_new(kApplicationId, G_APPLICATION_NON_UNIQUE));
     // --help comes with GApplication's option parsing, which also ends the program with status 1
     // on an unknown option or an argument. --version is answered here.
-    application->set_option_context_summary(
-        "Sets the clock of a \"#11\" key-chain video camera through the file TIMESET.TXT on its card.");
+    application->set_option_context_summary(glib::ToUtf8(TextOf(TextId::CommandLineSummary)));
     application->add_main_option_entry(Gio::Application::OptionType::BOOL, "version", 'V',
-                                       "Show the program's version and exit");
+                                       glib::ToUtf8(TextOf(TextId::VersionOption)));
     // The program opens no files: an argument is refused rather than ignored.
     application->add_main_option_entry(Gio::Application::OptionType::FILENAME_VECTOR, G_OPTION_REMAINING);
     application->signal_handle_local_options().connect(
         [](const Glib::RefPtr<Glib::VariantDict>& options) {
             if (options->contains(G_OPTION_REMAINING)) {
-                std::fprintf(stderr, "kelvane: unexpected argument; the program takes no files (see --help)\n");
+                const std::string text = glib::ToUtf8(TextOf(TextId::UnexpectedArgument));
+                std::fprintf(stderr, "kelvane: %s\n", text.c_str());
                 return 1;
             }
             if (options->contains("version")) {
