@@ -26,7 +26,7 @@ fi
 
 # shellcheck source=packages.sh
 source "$root/scripts/packages.sh"
-ensure_packages git cmake make g++ pkg-config libgtkmm-4.0-dev python3 dpkg-dev g++-mingw-w64-i686-posix
+ensure_packages git cmake make g++ pkg-config libgtkmm-4.0-dev python3 dpkg-dev g++-mingw-w64-i686-win32
 
 cd "$root"
 git rev-parse --git-dir >/dev/null 2>&1 || { echo "release.sh: $root is not a git checkout" >&2; exit 1; }

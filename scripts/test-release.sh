@@ -38,7 +38,7 @@ if [[ $(id -u) -ne 0 ]]; then
     failed=1
     finish
 fi
-ensure_packages git cmake make g++ pkg-config libgtkmm-4.0-dev python3 dpkg-dev g++-mingw-w64-i686-posix || {
+ensure_packages git cmake make g++ pkg-config libgtkmm-4.0-dev python3 dpkg-dev g++-mingw-w64-i686-win32 || {
     echo "FAIL  could not install the build packages"
     failed=1
     finish
