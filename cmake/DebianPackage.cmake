@@ -24,3 +24,6 @@ add_custom_target(deb
             ${PROJECT_SOURCE_DIR}/LICENSE
     COMMENT "Making the Debian package"
     VERBATIM)
+# Everything the package installs is built first: the program, its translations, and the
+# desktop entry and metainfo in every language.
+add_dependencies(deb kelvane kelvane_translations kelvane_desktop_files)
