@@ -996,14 +996,19 @@ def read_only_message_in(lane, check, tr):
     lane.desk.eject(card)
 
 
-@scenario("German from LANG=de_DE.UTF-8: the window, About and a message")
-def german(lane, check):
-    tr = translated.Language("de")
-    start_in(lane, {"LANG": "de_DE.UTF-8"})
+def window_about_and_message_in(lane, check, code, environment):
+    """The program started in a language: its window, its About box and a message in it."""
+    tr = translated.Language(code)
+    start_in(lane, environment)
     check_window_in(lane, check, tr)
-    lane.screenshot("de-window")
+    lane.screenshot(f"{code}-window")
     check_about_in(lane, check, tr)
     read_only_message_in(lane, check, tr)
+
+
+@scenario("German from LANG=de_DE.UTF-8: the window, About and a message")
+def german(lane, check):
+    window_about_and_message_in(lane, check, "de", {"LANG": "de_DE.UTF-8"})
 
 
 @scenario("Polish from LANGUAGE=pl: the window, About, the seconds line's three forms at 5, 2 and 1, "
@@ -1046,12 +1051,7 @@ def polish(lane, check):
 
 @scenario("Japanese from LANGUAGE=ja: the window, About and a message")
 def japanese(lane, check):
-    tr = translated.Language("ja")
-    start_in(lane, {"LANGUAGE": "ja"})
-    check_window_in(lane, check, tr)
-    lane.screenshot("ja-window")
-    check_about_in(lane, check, tr)
-    read_only_message_in(lane, check, tr)
+    window_about_and_message_in(lane, check, "ja", {"LANGUAGE": "ja"})
 
 
 @scenario("LANGUAGE=de under the C locale: English, as gettext has it")
