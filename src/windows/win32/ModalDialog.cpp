@@ -129,9 +129,10 @@ std::wstring ClassName(HWND window) {
     return name;
 }
 
-// The room a control's text needs in its own font: a static's wrapped lines at its width, a
-// push button's or link's single line with the button's edges. Nothing for other controls.
-Size NeededRoom(HWND control) {
+// The room a control's text needs in its own font, measured on dc: a static's wrapped lines at
+// its width, a push button's or link's single line with the button's edges. Nothing for other
+// controls.
+Size NeededRoom(HWND control, HDC dc) {
     const std::wstring kind = ClassName(control);
     const auto style = static_cast<DWORD>(::GetWindowLongPtrW(control, GWL_STYLE));
     UINT format = 0;
@@ -161,12 +162,10 @@ Size NeededRoom(HWND control) {
     if (text.empty()) return {};
     RECT client{};
     ::GetClientRect(control, &client);
-    HDC dc = ::GetDC(control);
     const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0)));
     RECT room{0, 0, format & DT_SINGLELINE ? 0 : client.right, 0};
     ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &room, format | DT_CALCRECT | DT_NOCLIP);
     ::SelectObject(dc, old);
-    ::ReleaseDC(control, dc);
     // The control's border, if any, is outside its client area.
     RECT window{};
     ::GetWindowRect(control, &window);
@@ -198,13 +197,17 @@ void ModalDialog::ApplyLanguage() {
 void ModalDialog::FitControlsToTexts() {
     std::vector<HWND> children;
     std::vector<TextRoom> rooms;
+    // One device context measures every control: each control's own would cost a round trip to
+    // the window system apiece, and text measures the same on any of the screen's.
+    HDC dc = ::GetDC(m_window);
     for (HWND child = ::GetWindow(m_window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
         RECT at{};
         ::GetWindowRect(child, &at);
         ::MapWindowPoints(nullptr, m_window, reinterpret_cast<POINT*>(&at), 2);
         children.push_back(child);
-        rooms.push_back({{at.left, at.top, at.right, at.bottom}, NeededRoom(child)});
+        rooms.push_back({{at.left, at.top, at.right, at.bottom}, NeededRoom(child, dc)});
     }
+    ::ReleaseDC(m_window, dc);
     RECT client{};
     ::GetClientRect(m_window, &client);
     const FittedDialog fitted = FitTexts(rooms, {client.right, client.bottom});

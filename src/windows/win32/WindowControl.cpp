@@ -29,8 +29,9 @@ FontHandle WindowControl::Font() const {
 
 // A text line that runs under another control (the step lines reach under the countdown box)
 // repaints its whole width when its font changes. Paint it now, then let the controls it
-// overlaps paint themselves again on top.
+// overlaps paint themselves again on top. A font the control has already changes nothing.
 void WindowControl::SetFont(FontHandle font) {
+    if (reinterpret_cast<HFONT>(::SendMessageW(m_window, WM_GETFONT, 0, 0)) == ToHfont(font)) return;
     ::SendMessageW(m_window, WM_SETFONT, reinterpret_cast<WPARAM>(ToHfont(font)), TRUE);
     ::UpdateWindow(m_window);
 
