@@ -7,6 +7,47 @@ namespace kelvane {
 
 namespace {
 bool RowsOverlap(const Rect& a, const Rect& b) { return a.top < b.bottom && b.top < a.bottom; }
+
+// In a dialog that got wider, what ended at its right margin ends there again, so that the
+// margin stays straight: a wide control (a list, a text across the dialog, a centred line)
+// stretches, a narrow one (a button, a box) moves, and on a narrow one's rows what lies to its
+// left follows it: a wide text stretches up to it, a narrow control moves with it unless it
+// stands at the left margin.
+void KeepRightMargin(std::span<const TextRoom> controls, Size client, FittedDialog& fitted) {
+    const int wider = fitted.client.width - client.width;
+    if (wider <= 0 || controls.empty()) return;
+    int left = client.width;
+    int right = 0;
+    for (const TextRoom& control : controls) {
+        left = std::min(left, control.rect.left);
+        right = std::max(right, control.rect.right);
+    }
+    const int margin = client.width - right;
+    const auto wide = [&](const Rect& r) { return 2 * r.Width() >= client.width; };
+    const auto atLeftMargin = [&](const Rect& r) { return r.left <= left + margin; };
+
+    std::vector<int> shift(controls.size(), 0);
+    const auto follow = [&](std::size_t i, int by) { shift[i] = std::max(shift[i], by); };
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const Rect& anchor = controls[i].rect;
+        if (anchor.right < right - margin) continue;
+        const int by = anchor.right + wider - fitted.rects[i].right;
+        if (by <= 0) continue;
+        follow(i, by);
+        if (wide(anchor)) continue;
+        for (std::size_t j = 0; j < controls.size(); ++j) {
+            const Rect& other = controls[j].rect;
+            if (j != i && other.right <= anchor.left && RowsOverlap(other, anchor) &&
+                (wide(other) || !atLeftMargin(other))) {
+                follow(j, by);
+            }
+        }
+    }
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (!wide(controls[i].rect)) fitted.rects[i].left += shift[i];
+        fitted.rects[i].right += shift[i];
+    }
+}
 }  // namespace
 
 FittedDialog FitTexts(std::span<const TextRoom> controls, Size client) {
@@ -60,6 +101,7 @@ FittedDialog FitTexts(std::span<const TextRoom> controls, Size client) {
         fitted.client.height =
             std::max(fitted.client.height, client.height + rects[i].bottom - controls[i].rect.bottom);
     }
+    KeepRightMargin(controls, client, fitted);
     return fitted;
 }
 
