@@ -1,6 +1,8 @@
 """The program in each language it carries, and in the test-only pseudo-language where the build
-has it, at 96 and 144 DPI: the main dialog's and the About box's texts are the translations,
-and no control's text is clipped (measured inside the program with each control's own font)."""
+has it, at 96 and 144 DPI: the main dialog's, the About box's and the writer's failure messages'
+texts are the translations, and no control's text is clipped (measured inside the program with
+each control's own font). Then a countdown in Polish, whose seconds line has three plural
+forms, ends in the timeout message, and one in Japanese in the success message."""
 
 import os
 import sys
@@ -87,12 +89,65 @@ def clipped(report):
     return [line for line in report.splitlines() if line.split()[1:2] == ["1"]]
 
 
-def polish_countdown(lane):
+def failure_messages(lane, check, tr, camera, full):
+    """The writer's two failure messages: a card gone since the scan cannot take the file, a
+    full one cannot take its line."""
+    for letter, card, english, what in (("E", camera, x.CREATE_MESSAGE, "create message"),
+                                        ("F", full, x.WRITE_MESSAGE, "write message")):
+        lane.driver.define(letter, card.path)
+        lane.driver.arrival(letter)
+        check.true(f"{what}: the card's row",
+                   lane.wait_until(lambda: lane.driver.rows()[0].startswith(letter + ":")))
+        lane.driver.click_row(0)
+        check.extend(f"{what}: after selecting the row", lane.wait_presentation("DriveSelected"))
+        time.sleep(0.6)  # two clicks on one spot within half a second would be a double click
+        if card is camera:
+            lane.driver.remove(letter)
+        lane.driver.click(x.WRITE)
+        boxes = lane.driver.wait_box(5)
+        check.equal(f"{what}: message boxes", len(boxes), 1)
+        if boxes:
+            check.equal(f"{what}: text", boxes[0]["text"], tr(english))
+            # The program's file name, as Windows programs title their messages: in every language.
+            check.equal(f"{what}: caption", boxes[0]["caption"], x.MESSAGE_CAPTION)
+            lane.driver.box_ok(boxes[0])
+            check.true(f"{what}: closed by OK", lane.wait_until(lambda: not lane.driver.boxes(), 3))
+        if card is full:
+            lane.driver.remove(letter)
+            # The next language's write finds the card as this one did.
+            os.remove(full.file("TIMESET.TXT"))
+        lane.driver.removal(letter)
+
+
+def japanese_success(lane, camera):
+    """A countdown in Japanese that the user wins by disconnecting the camera in time: the
+    success message is the translation, in glyphs of the language."""
+    texts = translations("ja")
+    with lane.scenario("ja: the success message after the camera was disconnected in time") as check:
+        start_in(lane, "ja", texts["Kelvane"][0])
+        lane.driver.define("E", camera.path)
+        lane.driver.arrival("E")
+        check.true("the camera's row", lane.wait_until(lambda: lane.driver.rows()[0].startswith("E:")))
+        lane.driver.click_row(0)
+        check.extend("after selecting the row", lane.wait_presentation("DriveSelected"))
+        time.sleep(0.6)
+        lane.driver.click(x.WRITE)
+        check.true("the countdown runs", lane.wait_until(lambda: lane.driver.text(x.BOX).isdigit(), 5))
+        lane.driver.remove("E")
+        lane.driver.removal("E")
+        boxes = lane.driver.wait_box(100)
+        check.equal("message boxes at 0", len(boxes), 1)
+        if boxes:
+            check.equal("success message", boxes[0]["text"], texts[x.SUCCESS_MESSAGE][0])
+            lane.driver.box_ok(boxes[0])
+        lane.driver.end()
+
+
+def polish_countdown(lane, card):
     """A countdown in Polish, whose seconds line has three forms: 5 and 2 and 1 each take their
     own; at 0, with the camera still connected, the message is Polish too."""
     texts = translations("pl")
     forms = texts[SECONDS]
-    card = lane.env.mount_card("camera", "64m", label="CAMERA")
     with lane.scenario("pl: the seconds line's forms at 5, 2 and 1, the timeout message") as check:
         start_in(lane, "pl", texts["Kelvane"][0])
         lane.driver.define("E", card.path)
@@ -111,12 +166,16 @@ def polish_countdown(lane):
         if boxes:
             check.equal("timeout message", boxes[0]["text"], texts[x.TIMEOUT_MESSAGE][0])
             lane.driver.box_ok(boxes[0])
+        lane.driver.remove("E")
         lane.driver.end()
 
 
 def languages(lane):
     for command in FONT_SETTINGS:
         lane.env.run_windows(command)
+    camera = lane.env.mount_card("camera", "64m", label="CAMERA")
+    full = lane.env.mount_card("full", "1m", label="FULL")
+    lane.env.fill(full)
     codes = linguas() + ([PSEUDO] if carries_pseudo(lane.paths.kelvane) else [])
     for dpi in (96, 144):
         lane.env.run_windows(["reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
@@ -127,7 +186,8 @@ def languages(lane):
             def tr(english):
                 return texts[english][0]
 
-            with lane.scenario(f"{code} at {dpi} DPI: dialog and About box translated, no text clipped") as check:
+            with lane.scenario(f"{code} at {dpi} DPI: dialog, About box and messages translated, "
+                               "no text clipped") as check:
                 start_in(lane, code, tr("Kelvane"))
                 dialog = lane.driver.dialog()
                 check.equal("caption", dialog["caption"], tr("Kelvane"))
@@ -152,7 +212,9 @@ def languages(lane):
                 check.true("About version line", tr("Kelvane, $").replace("$", version) in shown)
                 check.equal("clipped controls of the About box", clipped(lane.driver.must("clip about")["report"]), [])
                 lane.driver.about_close()
+                failure_messages(lane, check, tr, camera, full)
                 lane.driver.end()
     lane.env.run_windows(["reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
                           "/d", "96", "/f"])
-    polish_countdown(lane)
+    polish_countdown(lane, camera)
+    japanese_success(lane, camera)
