@@ -1,8 +1,9 @@
 """Figures of kelvane.exe against a bare dialog of the same shape, under Wine.
 
 On a private Xvfb and a fresh Wine prefix of its own: start-up to a visible window and peak
-memory over interleaved runs of both programs, then the sizes of both, then the countdown
-phase from the end-to-end suite. Prints the figures with the machine they were taken on.
+memory over interleaved runs of both programs, in English and in German, then the sizes of
+both, then the countdown phase from the end-to-end suite. Prints the figures with the machine
+they were taken on.
 Started by scripts/bench.sh, which builds the programs first.
 """
 
@@ -139,11 +140,13 @@ class WineWorld:
 
 
 class StartupTimer:
-    """startup_timer.exe, running for the whole measurement (it keeps the wineserver warm)."""
+    """startup_timer.exe, running for the whole measurement (it keeps the wineserver warm). The
+    programs it starts inherit its locale, from which Wine takes the user's UI language."""
 
-    def __init__(self, world, timer_exe):
+    def __init__(self, world, timer_exe, locale):
         self.world = world
-        self.process = subprocess.Popen([world.loader, timer_exe], env=world.env, stdin=subprocess.PIPE,
+        env = dict(world.env, LC_ALL=locale)
+        self.process = subprocess.Popen([world.loader, timer_exe], env=env, stdin=subprocess.PIPE,
                                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
                                         bufsize=1)
 
@@ -209,35 +212,42 @@ def goal(ratio):
     return f"goal <= {GOAL_RATIO:.2f}: {'met' if ratio <= GOAL_RATIO else 'MISSED'}"
 
 
+# The languages start-up is timed in: English keeps the template's geometry, German is laid out
+# again around its longer texts.
+LANGUAGES = {"English": "en_US.UTF-8", "German": "de_DE.UTF-8"}
+PROGRAMS = ("kelvane.exe", "bare_dialog.exe")
+
+
 def measure(world, args):
-    programs = {"kelvane.exe": args.kelvane, "bare_dialog.exe": args.bare}
-    for path in (args.timer, *programs.values()):
+    paths = {"kelvane.exe": args.kelvane, "bare_dialog.exe": args.bare}
+    for path in (args.timer, *paths.values()):
         if not os.path.isfile(path):
             raise RuntimeError(f"missing {path}: build the Windows targets first")
-    startup = {name: [] for name in programs}
-    memory = {name: [] for name in programs}
+    runs = [(language, name) for language in LANGUAGES for name in PROGRAMS]
+    startup = {run: [] for run in runs}
+    memory = {run: [] for run in runs}
     others = []
-    timer = StartupTimer(world, args.timer)
+    timers = {language: StartupTimer(world, args.timer, locale) for language, locale in LANGUAGES.items()}
     try:
         # Once each, untimed: the server, the DLLs and the prefix's registry are warm afterwards.
-        for exe in programs.values():
-            timer.start(exe)
+        for language, name in runs:
+            timers[language].start(paths[name])
             time.sleep(args.settle_ms / 1000)
-            timer.stop()
-        names = list(programs)
+            timers[language].stop()
         busy_before, total_before = cpu_jiffies()
-        for run in range(args.runs):
+        for round_number in range(args.runs):
             # Interleaved, and each program goes first in every other round.
-            for name in (names if run % 2 == 0 else names[::-1]):
-                startup[name].append(timer.start(programs[name]))
+            for language, name in (runs if round_number % 2 == 0 else runs[::-1]):
+                startup[(language, name)].append(timers[language].start(paths[name]))
                 time.sleep(args.settle_ms / 1000)
-                memory[name].append(peak_memory_kib(programs[name], world.prefix) / 1024)
-                timer.stop()
+                memory[(language, name)].append(peak_memory_kib(paths[name], world.prefix) / 1024)
+                timers[language].stop()
                 time.sleep(0.1)
             others.append(other_wine_servers(world.prefix))
         busy_after, total_after = cpu_jiffies()
     finally:
-        timer.close()
+        for timer in timers.values():
+            timer.close()
     busy = (busy_after - busy_before) / max(1, total_after - total_before)
     return startup, memory, busy, max(others)
 
@@ -246,24 +256,30 @@ def report_startup_and_memory(startup, memory, runs, settle_ms):
     print(f"start-up to a visible window: {runs} interleaved runs of each, warm wineserver; timed "
           f"inside Wine by startup_timer.exe, from just before CreateProcess to the first visible "
           f"top-level window of the new process's main thread, looked for every 1 ms")
-    for name, values in startup.items():
-        print(f"  {name:16} {spread(values)}")
-    ratio = statistics.median(startup["kelvane.exe"]) / statistics.median(startup["bare_dialog.exe"])
-    print(f"  ratio of medians {ratio:.3f} ({goal(ratio)})")
-    # Other work on the machine slows some runs a lot and leaves others alone: the faster
-    # quarter of each program's runs is moved least by it, and the two runs of one round share
-    # the machine's state of the moment.
-    lower = [statistics.quantiles(startup[name], n=4)[0] for name in ("kelvane.exe", "bare_dialog.exe")]
-    print(f"  ratio of lower quartiles {lower[0] / lower[1]:.3f} (the runs least disturbed by other work)")
-    paired = [k / b for k, b in zip(startup["kelvane.exe"], startup["bare_dialog.exe"])]
-    print(f"  median of the {len(paired)} ratios within a round {statistics.median(paired):.3f}")
+    for language in LANGUAGES:
+        kelvane, bare = startup[(language, "kelvane.exe")], startup[(language, "bare_dialog.exe")]
+        print(f"  in {language} ({LANGUAGES[language]})")
+        print(f"    {'kelvane.exe':16} {spread(kelvane)}")
+        print(f"    {'bare_dialog.exe':16} {spread(bare)}")
+        ratio = statistics.median(kelvane) / statistics.median(bare)
+        print(f"    ratio of medians {ratio:.3f} ({goal(ratio)})")
+        # Other work on the machine slows some runs a lot and leaves others alone: the faster
+        # quarter of each program's runs is moved least by it, and the runs of one round share
+        # the machine's state of the moment.
+        lower = [statistics.quantiles(values, n=4)[0] for values in (kelvane, bare)]
+        print(f"    ratio of lower quartiles {lower[0] / lower[1]:.3f} (the runs least disturbed by other work)")
+        paired = [k / b for k, b in zip(kelvane, bare)]
+        print(f"    median of the {len(paired)} ratios within a round {statistics.median(paired):.3f}")
     print(f"peak memory: VmHWM of the Wine process running the program, read from /proc "
           f"{settle_ms} ms after its window showed; median of {runs} runs")
-    for name, values in memory.items():
-        print(f"  {name:16} median {statistics.median(values):5.1f} MiB  "
-              f"(min {min(values):.1f}, max {max(values):.1f})")
-    ratio = statistics.median(memory["kelvane.exe"]) / statistics.median(memory["bare_dialog.exe"])
-    print(f"  ratio of medians {ratio:.3f} ({goal(ratio)})")
+    for language in LANGUAGES:
+        for name in PROGRAMS:
+            values = memory[(language, name)]
+            print(f"  {name:16} {language:8} median {statistics.median(values):5.1f} MiB  "
+                  f"(min {min(values):.1f}, max {max(values):.1f})")
+        ratio = (statistics.median(memory[(language, "kelvane.exe")])
+                 / statistics.median(memory[(language, "bare_dialog.exe")]))
+        print(f"  ratio of medians in {language} {ratio:.3f} ({goal(ratio)})")
 
 
 def report_sizes(args):
