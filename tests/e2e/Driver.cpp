@@ -619,6 +619,10 @@ void Handle(const std::string& line, JsonWriter& json, bool& quit)
         json.Key("class").String(ClassOf(program.dialog));
         json.Key("rect").Rect(rect).Key("client_origin").BeginArray().Int(origin.x).Int(origin.y).EndArray();
         json.Key("enabled").Bool(IsWindowEnabled(program.dialog) != FALSE);
+        std::string icons = "unknown";
+        if (program.probeLoaded)
+            QueryProbe("WICONS " + HexWindow(program.dialog), icons);
+        json.Key("icons").String(icons);
         json.Key("foreground").Bool(GetForegroundWindow() == program.dialog);
         json.Key("screen").BeginArray().Int(GetSystemMetrics(SM_CXSCREEN)).Int(GetSystemMetrics(SM_CYSCREEN)).EndArray();
         RECT work{};

@@ -151,6 +151,13 @@ void DescribeClipping(HWND window, char* reply, size_t size)
     }
 }
 
+// Whether the window has its big and its small icon: "<0|1> <0|1>".
+void DescribeWindowIcons(HWND window, char* reply, size_t size)
+{
+    std::snprintf(reply, size, "%d %d", SendMessageW(window, WM_GETICON, ICON_BIG, 0) != 0 ? 1 : 0,
+                  SendMessageW(window, WM_GETICON, ICON_SMALL, 0) != 0 ? 1 : 0);
+}
+
 DWORD WINAPI Serve(void*)
 {
     wchar_t name[128];
@@ -172,6 +179,8 @@ DWORD WINAPI Serve(void*)
                     DescribeFont(ParseWindow(request + 5), reply, sizeof reply);
                 else if (std::strncmp(request, "ICON ", 5) == 0)
                     DescribeIcon(ParseWindow(request + 5), reply, sizeof reply);
+                else if (std::strncmp(request, "WICONS ", 7) == 0)
+                    DescribeWindowIcons(ParseWindow(request + 7), reply, sizeof reply);
                 else if (std::strncmp(request, "MENU ", 5) == 0)
                     DescribeSystemMenu(ParseWindow(request + 5), reply, sizeof reply);
                 else if (std::strncmp(request, "CLIP ", 5) == 0)

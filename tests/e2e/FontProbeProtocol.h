@@ -11,6 +11,7 @@ namespace e2e {
 // One pipe per probed process. Requests and replies:
 //   "FONT <hwnd hex>": "<weight> <height> <face name>", or "none" without a font;
 //   "ICON <hwnd hex>": "exclamation", "hand", "question", "asterisk", "other" or "none";
+//   "WICONS <hwnd hex>": "<big> <small>", 1 for each icon the window has, else 0;
 //   "MENU <hwnd hex>": the window's system menu, one item per line as "<id> <text>",
 //                      "-" for a separator, or "none" without a menu;
 //   "CLIP <hwnd hex>": each visible text control of the window, one a line, as

@@ -213,6 +213,8 @@ def smoke(lane):
         dialog = lane.driver.dialog()
         check.equal("dialog caption", dialog["caption"], "Kelvane")
         check.equal("dialog class", dialog["class"], "#32770")
+        lane.wait_until(lambda: lane.driver.dialog()["icons"] == "1 1", 2)
+        check.equal("big and small icons, set once the window shows", lane.driver.dialog()["icons"], "1 1")
         check.equal("rows", lane.wait_rows([x.HINT_ROW]), [x.HINT_ROW])
         listing = lane.driver.list()
         check.equal("selected rows", [r["text"] for r in listing["rows"] if r["selected"]], [])

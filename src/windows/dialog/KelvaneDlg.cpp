@@ -43,9 +43,6 @@ bool CKelvaneDlg::OnInitDialog() {
             menu->AppendItem(IDM_ABOUTBOX, about);
         }
     }
-    Window().SetIcon(m_hIcon, true);
-    Window().SetIcon(m_hIcon, false);
-
     // Every font derives from the template's, read before any control's font changes.
     m_pDialogFont = m_btnWrite->Font();
     LogicalFont font = m_services.fonts.Describe(m_pDialogFont).value_or(LogicalFont{});
@@ -72,6 +69,13 @@ bool CKelvaneDlg::OnInitDialog() {
 
     m_presenter.Open(m_staticSeconds->Text());
     return true;
+}
+
+// The window's icons are not painted inside it, and setting them costs a few milliseconds at
+// start under Wine, where each is made into an X property: they follow once the window shows.
+void CKelvaneDlg::OnWindowShown() {
+    Window().SetIcon(m_hIcon, true);
+    Window().SetIcon(m_hIcon, false);
 }
 
 // Any device's arrival or removal rescans: the event data is not looked at.

@@ -43,6 +43,7 @@ public:
 protected:
     void DoDataExchange(DataExchange& dx) override;
     bool OnInitDialog() override;
+    void OnWindowShown() override;
 
 private:
     // What the presenter shows through the controls (KelvaneDlgView.cpp)

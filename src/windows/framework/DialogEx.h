@@ -24,12 +24,16 @@ public:
         return OnInitDialog();
     }
 
+    // The window shows; what its first paint does not need is done from here on.
+    void WindowShown() { OnWindowShown(); }
+
     // The window is gone: nothing may reach it any more.
     void WindowDestroyed() { m_window = nullptr; }
 
 protected:
     virtual void DoDataExchange(DataExchange&) {}
     virtual bool OnInitDialog() { return true; }
+    virtual void OnWindowShown() {}
 
     DialogPort& Window() const {
         assert(m_window && "dialog used without its window");

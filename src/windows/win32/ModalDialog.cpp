@@ -22,6 +22,8 @@ namespace kelvane::win32 {
 
 namespace {
 constexpr WORD kDialogInitResourceType = 240;
+// Posted at the end of the initialisation: it arrives once the window shows.
+constexpr UINT kWindowShownMessage = WM_APP + 1;
 // What a run returns that ended because a handler failed; the user has been told already.
 constexpr INT_PTR kEndedByFailure = -2;
 
@@ -71,6 +73,10 @@ INT_PTR ModalDialog::HandleMessage(HWND window, UINT message, WPARAM wParam, LPA
     }
     auto* self = reinterpret_cast<ModalDialog*>(::GetWindowLongPtrW(window, DWLP_USER));
     if (!self) return FALSE;
+    if (message == kWindowShownMessage) {
+        self->m_dialog.WindowShown();
+        return TRUE;
+    }
     if (message == WM_NCDESTROY) {
         // The control wrappers stay until the run ends: the dialog's members still point at them.
         self->m_dialog.WindowDestroyed();
@@ -119,6 +125,7 @@ BOOL ModalDialog::InitDialog() {
     // The English dialog keeps its template's geometry.
     if (!UserLanguageCode().empty()) FitControlsToTexts();
     CentreOnOwnerOrWorkArea();
+    ::PostMessageW(m_window, kWindowShownMessage, 0, 0);
     return result ? TRUE : FALSE;
 }
 
