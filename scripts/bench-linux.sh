@@ -88,3 +88,11 @@ volume_monitor() {
     echo "GUnixVolumeMonitor (GIO's plain one; no gvfs volume monitor installed)"
 }
 echo "volume monitor: $(volume_monitor)"
+
+# The same starts on a desktop's storage stack, where udisks2 and gvfs's volume monitor already
+# run with a card mounted, as when a user starts the program on a desktop.
+echo
+echo "=== on a desktop's storage stack (udev, udisks2, gvfs)"
+ensure_packages --no-install-recommends udev udisks2 polkitd gvfs gvfs-daemons
+/usr/bin/python3 "$root/bench/linux/desktop_startup.py" --rounds "$rounds" --timer "$timer" \
+    --kelvane "${kelvane[0]}" --bare "$build/bench/bare_gtk_window"
