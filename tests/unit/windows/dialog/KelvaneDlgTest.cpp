@@ -28,6 +28,10 @@ TEST_F(MainDialog, OpeningSetsUpMenuIconsFontsHeaderColumnAndLabel) {
     EXPECT_EQ(window.systemMenu[0].text, L"-");
     EXPECT_EQ(window.systemMenu[1].command, 0x0010U);
     EXPECT_EQ(window.systemMenu[1].text, L"&About Kelvane...");
+    // The icons follow once the window shows.
+    EXPECT_EQ(window.bigIcon, IconHandle::None);
+    EXPECT_EQ(window.smallIcon, IconHandle::None);
+    dialog.WindowShown();
     EXPECT_EQ(window.bigIcon, dialog.m_hIcon);
     EXPECT_EQ(window.smallIcon, dialog.m_hIcon);
 
