@@ -89,18 +89,22 @@ def clipped(report):
     return [line for line in report.splitlines() if line.split()[1:2] == ["1"]]
 
 
+def select_card(lane, check, letter, card, what=""):
+    """The card arrives as the drive letter and its row, the first, is selected."""
+    lane.driver.define(letter, card.path)
+    lane.driver.arrival(letter)
+    check.true(f"{what}the card's row", lane.wait_until(lambda: lane.driver.rows()[0].startswith(letter + ":")))
+    lane.driver.click_row(0)
+    check.extend(f"{what}after selecting the row", lane.wait_presentation("DriveSelected"))
+    time.sleep(0.6)  # two clicks on one spot within half a second would be a double click
+
+
 def failure_messages(lane, check, tr, camera, full):
     """The writer's two failure messages: a card gone since the scan cannot take the file, a
     full one cannot take its line."""
     for letter, card, english, what in (("E", camera, x.CREATE_MESSAGE, "create message"),
                                         ("F", full, x.WRITE_MESSAGE, "write message")):
-        lane.driver.define(letter, card.path)
-        lane.driver.arrival(letter)
-        check.true(f"{what}: the card's row",
-                   lane.wait_until(lambda: lane.driver.rows()[0].startswith(letter + ":")))
-        lane.driver.click_row(0)
-        check.extend(f"{what}: after selecting the row", lane.wait_presentation("DriveSelected"))
-        time.sleep(0.6)  # two clicks on one spot within half a second would be a double click
+        select_card(lane, check, letter, card, f"{what}: ")
         if card is camera:
             lane.driver.remove(letter)
         lane.driver.click(x.WRITE)
@@ -125,12 +129,7 @@ def japanese_success(lane, camera):
     texts = translations("ja")
     with lane.scenario("ja: the success message after the camera was disconnected in time") as check:
         start_in(lane, "ja", texts["Kelvane"][0])
-        lane.driver.define("E", camera.path)
-        lane.driver.arrival("E")
-        check.true("the camera's row", lane.wait_until(lambda: lane.driver.rows()[0].startswith("E:")))
-        lane.driver.click_row(0)
-        check.extend("after selecting the row", lane.wait_presentation("DriveSelected"))
-        time.sleep(0.6)
+        select_card(lane, check, "E", camera)
         lane.driver.click(x.WRITE)
         check.true("the countdown runs", lane.wait_until(lambda: lane.driver.text(x.BOX).isdigit(), 5))
         lane.driver.remove("E")
@@ -150,12 +149,7 @@ def polish_countdown(lane, card):
     forms = texts[SECONDS]
     with lane.scenario("pl: the seconds line's forms at 5, 2 and 1, the timeout message") as check:
         start_in(lane, "pl", texts["Kelvane"][0])
-        lane.driver.define("E", card.path)
-        lane.driver.arrival("E")
-        check.true("the camera's row", lane.wait_until(lambda: lane.driver.rows()[0].startswith("E:")))
-        lane.driver.click_row(0)
-        check.extend("after selecting the row", lane.wait_presentation("DriveSelected"))
-        time.sleep(0.6)
+        select_card(lane, check, "E", card)
         lane.driver.click(x.WRITE)
         # Polish: 1 takes the first form, 2 to 4 the second, 5 to 21 the third.
         for count, form in ((5, 2), (2, 1), (1, 0)):
