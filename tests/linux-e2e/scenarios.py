@@ -202,12 +202,13 @@ def wait_zero_and_message(lane, check, target, name):
     minute = target.timestamp()
     last_other = None  # when the last reading that did not show 0 began
     zero_seen = None   # when the first reading that showed 0 ended
+    last_text = None
     while zero_seen is None and time.time() < minute + 1:
         start, end, text = read_box(lane)
         if text == "0":
             zero_seen = end
         else:
-            last_other = start
+            last_other, last_text = start, text
         time.sleep(0.02 if minute - time.time() < 2.5 else 0.5)
     # Only the top-level windows from here on: a short reading, so the message is seen soon.
     last_without, dialogs = time.time(), []
@@ -219,12 +220,20 @@ def wait_zero_and_message(lane, check, target, name):
         last_without = checked
         time.sleep(0.02)
     message_seen = time.time()
-    check.true("the box showed 0", zero_seen is not None)
+    if not check.true("the box showed 0", zero_seen is not None,
+                      f"it last showed {last_text!r} at {last_other - minute:+.2f} s" if last_other else ""):
+        lane.screenshot(f"no-zero-{name.replace(' ', '-')}")
     if zero_seen is not None and last_other is not None:
         check.true("0 shows in the last second before the minute's start",
                    zero_seen >= minute - 1.3 and last_other <= minute - 0.5,
                    f"0 came between {last_other - minute:+.2f} s and {zero_seen - minute:+.2f} s from the start")
-    check.require("a message at the end of the countdown", dialogs, f"none by {x.file_line(target)} + 5 s")
+    if not dialogs:
+        tail = lane.desk.log_tail(10).strip()
+        check.require("a message at the end of the countdown", False,
+                      f"none by {x.file_line(target)} + 5 s; the program "
+                      + (f"runs, its X windows: {lane.window.x_window_names()}" if lane.process.poll() is None
+                         else f"ended ({lane.process.returncode})")
+                      + (f", its last output: {tail}" if tail else ", no output"))
     check.equal("number of messages", len(dialogs), 1)
     check.true("the message comes at the minute's start", last_without <= minute + 1.5 and message_seen >= minute - 0.5,
                f"between {last_without - minute:+.2f} s and {message_seen - minute:+.2f} s from it")

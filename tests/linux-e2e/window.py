@@ -375,6 +375,18 @@ class KelvaneWindow:
         xdotool("windowfocus", "--sync", self.xid())
         xdotool("key", "--clearmodifiers", name)
 
+    def x_window_names(self):
+        """The names of the program's visible X windows, as the X server has them: what shows
+        whatever the accessibility tree says."""
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.pid), "--name", ""],
+                               capture_output=True, text=True, timeout=20).stdout.split()
+        names = []
+        for xid in found:
+            name = subprocess.run(["xdotool", "getwindowname", xid], capture_output=True, text=True, timeout=20)
+            if name.stdout.strip():
+                names.append(name.stdout.strip())
+        return names
+
     def xid(self):
         if self._xid is None:
             found = xdotool("search", "--onlyvisible", "--name", f"^{re.escape(self.title)}$").split()
