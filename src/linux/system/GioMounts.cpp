@@ -135,6 +135,8 @@ void GioMounts::OnMonitorChanged() {
 // as a file manager would leave it unmounted.
 void GioMounts::MountForUserLater(const Glib::RefPtr<Gio::Volume>& volume) {
     if (!volume || !ShouldMountForUser(FactsOf(volume))) return;
+    // A timeout that has run is done with: over a long session cards come and go.
+    std::erase_if(m_connections, [](const sigc::connection& connection) { return !connection.connected(); });
     m_connections.push_back(Glib::signal_timeout().connect_seconds(
         [this, volume] {
             if (!ShouldMountForUser(FactsOf(volume))) return false;
