@@ -12,6 +12,8 @@ set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # shellcheck source=packages.sh
 source "$root/scripts/packages.sh"
+# shellcheck source=checks.sh
+source "$root/scripts/checks.sh"
 
 app_id=org.kelvane.Kelvane
 icon_sizes=(16 24 32 48 64 128 256)
@@ -20,35 +22,11 @@ build="$root/build/deb"
 # Other installations on the machine may hold apt's lock for a while.
 apt_options=(-y -q -o DPkg::Lock::Timeout=600)
 
-passed=0
-failed=0
-# check WHAT COMMAND...: runs the command and counts it; its status is the command's.
-check() {
-    local what=$1
-    shift
-    if "$@"; then
-        echo "PASS  $what"
-        passed=$((passed + 1))
-    else
-        echo "FAIL  $what"
-        failed=$((failed + 1))
-        return 1
-    fi
-}
-finish() {
-    echo "$passed passed, $failed failed"
-    exit $((failed > 0))
-}
-
 if [[ $(id -u) -ne 0 ]]; then
-    echo "FAIL  the package test installs a package and must run as root"
-    failed=1
-    finish
+    give_up "the package test installs a package and must run as root"
 fi
 ensure_packages cmake make g++ pkg-config libgtkmm-4.0-dev python3 dpkg-dev desktop-file-utils appstream lintian gettext || {
-    echo "FAIL  could not install the build packages"
-    failed=1
-    finish
+    give_up "could not install the build packages"
 }
 
 # apt-get, its output shown only when it fails.

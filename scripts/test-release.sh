@@ -12,42 +12,20 @@ set -uo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # shellcheck source=packages.sh
 source "$root/scripts/packages.sh"
+# shellcheck source=checks.sh
+source "$root/scripts/checks.sh"
 
 build_user=kelvane-build
-passed=0
-failed=0
-check() {
-    local what=$1
-    shift
-    if "$@"; then
-        echo "PASS  $what"
-        passed=$((passed + 1))
-    else
-        echo "FAIL  $what"
-        failed=$((failed + 1))
-        return 1
-    fi
-}
-finish() {
-    echo "$passed passed, $failed failed"
-    exit $((failed > 0))
-}
 
 if [[ $(id -u) -ne 0 ]]; then
-    echo "FAIL  the release checks build as a second user and must run as root"
-    failed=1
-    finish
+    give_up "the release checks build as a second user and must run as root"
 fi
 ensure_packages git cmake make g++ pkg-config libgtkmm-4.0-dev python3 dpkg-dev g++-mingw-w64-i686-win32 || {
-    echo "FAIL  could not install the build packages"
-    failed=1
-    finish
+    give_up "could not install the build packages"
 }
 id -u "$build_user" >/dev/null 2>&1 ||
     useradd --system --user-group --no-create-home --shell /usr/sbin/nologin "$build_user" || {
-    echo "FAIL  could not make the build user $build_user"
-    failed=1
-    finish
+    give_up "could not make the build user $build_user"
 }
 
 # The checkout may belong to another user than root (a CI clone): git is told it is safe.
