@@ -29,8 +29,4 @@ private:
 // The language of `catalogue` with the code, or nothing.
 const CompiledLanguage* FindCompiledLanguage(const CompiledCatalogue& catalogue, std::string_view code);
 
-// Conversions between the program's wide texts and the catalogues' UTF-8.
-std::string ToUtf8(std::wstring_view text);
-std::wstring FromUtf8(std::string_view text);
-
 }  // namespace kelvane

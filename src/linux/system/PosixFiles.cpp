@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "linux/system/PosixUtf8.h"
+#include "core/shared/Utf8.h"
 
 namespace kelvane::posix {
 
@@ -54,11 +54,12 @@ private:
 // anything is emptied, so nothing can be swapped in between. The file is locked before it is
 // emptied: a second open while it is being written is refused and changes nothing.
 std::unique_ptr<OutputFile> PosixFiles::CreateForWriting(const std::wstring& path) {
-    const std::string name = ToUtf8(path);
-    if (name.empty()) return nullptr;
+    // A name the system would read otherwise than given (one cut short at a NUL) is no name.
+    const std::optional<std::string> name = ExactUtf8(path);
+    if (!name || name->empty() || name->find('\0') != std::string::npos) return nullptr;
     int descriptor = -1;
     do {
-        descriptor = ::open(name.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+        descriptor = ::open(name->c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     } while (descriptor < 0 && errno == EINTR);
     if (descriptor < 0) return nullptr;
     auto file = std::make_unique<PosixFile>(descriptor);
@@ -79,6 +80,8 @@ std::unique_ptr<OutputFile> PosixFiles::CreateForWriting(const std::wstring& pat
 
 // The file's line is plain digits and signs; anything else grows longer than one byte per
 // character, which the writer refuses.
-std::string PosixFiles::ToThreadCodePage(const std::wstring& text) const { return ToUtf8(text); }
+std::string PosixFiles::ToThreadCodePage(const std::wstring& text) const {
+    return ExactUtf8(text).value_or(std::string{});
+}
 
 }  // namespace kelvane::posix

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/shared/Utf8.h"
 #include "core/texts/CompiledCatalogue.h"
 #include "core/texts/EmbeddedTranslation.h"
 #include "core/texts/LanguageChoice.h"

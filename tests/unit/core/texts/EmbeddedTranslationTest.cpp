@@ -64,15 +64,5 @@ TEST_F(EmbeddedTranslationTest, ThroughTheChosenLanguageTextsOutsideTheBasicPlan
     UseTranslation(nullptr);
 }
 
-TEST(Utf8, RoundTripsAndReplacesWhatIsNotUtf8) {
-    for (std::wstring_view text : {L"", L"ASCII", L"Größe ½", L"Ошибка", L"日本語", L"𠮷 and 😀"}) {
-        EXPECT_EQ(FromUtf8(ToUtf8(text)), text);
-    }
-    EXPECT_EQ(ToUtf8(L"é"), "\xC3\xA9");
-    EXPECT_EQ(FromUtf8("a\xC3"), L"a\uFFFD");       // cut short
-    EXPECT_EQ(FromUtf8("\xFF" "b"), L"\uFFFD" L"b");  // no such lead byte
-    EXPECT_EQ(FromUtf8("\xE6\x97z"), L"\uFFFD\uFFFDz");
-}
-
 }  // namespace
 }  // namespace kelvane

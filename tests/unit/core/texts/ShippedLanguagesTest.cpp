@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/drives/ByteSize.h"
+#include "core/shared/Utf8.h"
 #include "core/texts/Catalogue.h"
 #include "core/texts/CompiledCatalogue.h"
 #include "core/texts/EmbeddedTranslation.h"

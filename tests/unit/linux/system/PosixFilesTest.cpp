@@ -94,6 +94,16 @@ TEST_F(PosixWriter, CardThatIsGoneCannotBeCreated) {
     EXPECT_EQ(WriteOn(card.Path() + "/unmounted"), TimeSetOutcome::CannotCreate);
 }
 
+// A name the system would read otherwise is refused, and nothing is made at what it would read.
+TEST_F(PosixWriter, NameThatIsNoFileNameCannotBeCreated) {
+    ASSERT_FALSE(card.Path().empty());
+    const std::wstring folder = glib::FromUtf8(card.Path()).value();
+    const std::wstring cutShort = folder + L"/TIMESET.TXT" + std::wstring(1, L'\0') + L".old";
+    const std::wstring lone = folder + L"/TIMESET" + std::wstring(1, static_cast<wchar_t>(0xD800)) + L".TXT";
+    for (const std::wstring& path : {cutShort, lone}) EXPECT_FALSE(files.CreateForWriting(path));
+    EXPECT_TRUE(std::filesystem::is_empty(card.Path()));
+}
+
 // A small real file system of its own, mounted on a fresh folder; only root may mount.
 class SmallCard : public PosixWriter {
 protected:
