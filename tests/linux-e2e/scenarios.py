@@ -128,16 +128,16 @@ def select(lane, check, card):
 
 def write(lane, check, act):
     """Writes through act (a click or a key) and waits for the countdown or a message."""
-    before = time.time()
+    before, steady = time.time(), time.monotonic()
     act()
     deadline = time.monotonic() + 6
     while time.monotonic() < deadline:
         dialogs = lane.window.dialogs()
         view = lane.window.view()
         if dialogs:
-            return {"before": before, "after": time.time(), "dialog": dialogs[0], "view": view}
+            return {"before": before, "steady": steady, "after": time.time(), "dialog": dialogs[0], "view": view}
         if view.countdown is not None and view.countdown.text.isdigit():
-            return {"before": before, "after": time.time(), "dialog": None, "view": view,
+            return {"before": before, "steady": steady, "after": time.time(), "dialog": None, "view": view,
                     "value": int(view.countdown.text)}
         time.sleep(0.05)
     check.require("a countdown or a message after writing", False, "neither within 6 s")
@@ -167,14 +167,25 @@ def check_countdown_start(check, info, target):
                f"{seconds.text if seconds else None!r} beside {value}")
 
 
+class Countdown:
+    """The minute written, and its start on the steady clock, fixed at the write as the program
+    fixes its own deadline: a step of the wall clock afterwards (a time server, a virtual
+    machine that was paused) moves neither, so the waits and readings go by the steady clock."""
+
+    def __init__(self, minute, info):
+        self.minute = minute
+        self.start = info["steady"] + (minute.timestamp() - info["before"])
+
+
 def read_box(lane):
-    """The countdown box's text, with the times just before and just after the reading."""
-    before = time.time()
+    """The countdown box's text, with the steady clock's times just before and just after the
+    reading."""
+    before = time.monotonic()
     view = lane.window.view()
-    return before, time.time(), (view.countdown.text if view.countdown else None)
+    return before, time.monotonic(), (view.countdown.text if view.countdown else None)
 
 
-def check_counting(lane, check, target, what):
+def check_counting(lane, check, countdown, what):
     """The box counts down and follows the clock: it shows the seconds left until one second
     before the minute's start, rounded down in its first second and up once it ticks on the
     clock's whole seconds."""
@@ -190,36 +201,39 @@ def check_counting(lane, check, target, what):
     check.true(f"{what}: the box counts down", numbers[0] > numbers[-1], repr(numbers))
     for (start, end, _), number in zip(readings, numbers):
         # Seconds left until one second before the minute's start; a tick may come a little late.
-        left_at_start, left_at_end = target.timestamp() - 1 - start, target.timestamp() - 1 - end
+        left_at_start, left_at_end = countdown.start - 1 - start, countdown.start - 1 - end
         check.true(f"{what}: the box follows the clock", left_at_end - 1.2 <= number <= left_at_start + 1.3,
-                   f"shows {number} {target.timestamp() - end:.2f} s before {x.file_line(target)}")
+                   f"shows {number} {countdown.start - end:.2f} s before {x.file_line(countdown.minute)}")
 
 
-def wait_zero_and_message(lane, check, target, name):
+def wait_zero_and_message(lane, check, countdown, name):
     """Waits for 0 and the closing message; checks that 0 shows in the last second before the
     minute's start, when the user switches the camera on, and that the message comes at that
     start. Returns the message."""
-    minute = target.timestamp()
+    minute = countdown.start
     last_other = None  # when the last reading that did not show 0 began
     zero_seen = None   # when the first reading that showed 0 ended
     last_text = None
-    while zero_seen is None and time.time() < minute + 1:
+    while zero_seen is None and time.monotonic() < minute + 1:
         start, end, text = read_box(lane)
         if text == "0":
             zero_seen = end
         else:
             last_other, last_text = start, text
-        time.sleep(0.02 if minute - time.time() < 2.5 else 0.5)
+        time.sleep(0.02 if minute - time.monotonic() < 2.5 else 0.5)
     # Only the top-level windows from here on: a short reading, so the message is seen soon.
-    last_without, dialogs = time.time(), []
-    while time.time() < minute + 5:
-        checked = time.time()
+    # They are looked at for a while even when the reading above ended late (on a machine that
+    # stalled), so that a late message is told from none.
+    last_without, dialogs = time.monotonic(), []
+    until = max(minute + 5, last_without + 3)
+    while True:
+        checked = time.monotonic()
         dialogs = lane.window.dialogs()
-        if dialogs:
+        if dialogs or checked >= until:
             break
         last_without = checked
         time.sleep(0.02)
-    message_seen = time.time()
+    message_seen = time.monotonic()
     if not check.true("the box showed 0", zero_seen is not None,
                       f"it last showed {last_text!r} at {last_other - minute:+.2f} s" if last_other else ""):
         lane.screenshot(f"no-zero-{name.replace(' ', '-')}")
@@ -228,16 +242,17 @@ def wait_zero_and_message(lane, check, target, name):
                    zero_seen >= minute - 1.3 and last_other <= minute - 0.5,
                    f"0 came between {last_other - minute:+.2f} s and {zero_seen - minute:+.2f} s from the start")
     if not dialogs:
-        tail = lane.desk.log_tail(10).strip()
+        tail = "".join(line for line in lane.desk.log_tail(40).splitlines(keepends=True)
+                       if not line.startswith(("dbus-daemon[", "SpiRegistry "))).strip()
         check.require("a message at the end of the countdown", False,
-                      f"none by {x.file_line(target)} + 5 s; the program "
+                      f"none by {x.file_line(countdown.minute)} + 5 s; the program "
                       + (f"runs, its X windows: {lane.window.x_window_names()}" if lane.process.poll() is None
                          else f"ended ({lane.process.returncode})")
                       + (f", its last output: {tail}" if tail else ", no output"))
     check.equal("number of messages", len(dialogs), 1)
     check.true("the message comes at the minute's start", last_without <= minute + 1.5 and message_seen >= minute - 0.5,
                f"between {last_without - minute:+.2f} s and {message_seen - minute:+.2f} s from it")
-    text = f"countdown '{name}' to {x.file_line(target)}:"
+    text = f"countdown '{name}' to {x.file_line(countdown.minute)}:"
     if zero_seen is not None and last_other is not None:
         text += f" 0 came between {last_other - minute:+.3f} s and {zero_seen - minute:+.3f} s from the minute's start,"
     text += f" the message between {last_without - minute:+.3f} s and {message_seen - minute:+.3f} s"
@@ -385,28 +400,29 @@ def write_next_minute(lane, check):
     view, problems = wait_state(lane, "Countdown")
     check.extend("look (countdown)", problems)
     lane.screenshot("5-countdown")
-    check_counting(lane, check, target, "countdown")
-    lane.memory["target"] = target
+    countdown = Countdown(target, info)
+    check_counting(lane, check, countdown, "countdown")
+    lane.memory["countdown"] = countdown
 
 
 @scenario("Card unmounted during the countdown: step 4 bold, the box beside it")
 def card_unmounted(lane, check):
-    card, target = lane.memory.get("card"), lane.memory.get("target")
-    check.require("a countdown from the scenario before", target)
+    card, countdown = lane.memory.get("card"), lane.memory.get("countdown")
+    check.require("a countdown from the scenario before", countdown)
     lane.desk.eject(card)
     # The accessibility tree may report the rows a moment after the look: wait for both.
     view = lane.wait_view(lambda v: v.row_texts == [] and not presentation_problems(v, "Disconnected"))
     check.extend("look (disconnected)", presentation_problems(view, "Disconnected"))
     check.equal("rows", view.row_texts, [])
     lane.screenshot("6-disconnected")
-    check_counting(lane, check, target, "after the card left")
+    check_counting(lane, check, countdown, "after the card left")
 
 
 @scenario("The camera off, a click in the empty list and another card mounted: no hint row, the box goes "
           "on beside step 4")
 def list_changes_while_off(lane, check):
-    target = lane.memory.get("target")
-    check.require("a countdown from the scenarios before", target)
+    countdown = lane.memory.get("countdown")
+    check.require("a countdown from the scenarios before", countdown)
     view = lane.window.view()
     check.require("the list is empty", view.row_texts == [], repr(view.row_texts))
     lane.window.click_list_space()
@@ -423,15 +439,15 @@ def list_changes_while_off(lane, check):
     view, problems = wait_state(lane, "Disconnected", 0.5)
     check.extend("look with the other card listed (disconnected)", problems)
     lane.screenshot("6-list-changed-while-off")
-    check_counting(lane, check, target, "with the other card listed")
+    check_counting(lane, check, countdown, "with the other card listed")
 
 
 @scenario("Countdown reaches 0 with the card gone: the success message, before the list as the rescan "
           "finds it")
 def success_message(lane, check):
-    target = lane.memory.get("target")
-    check.require("a countdown from the scenarios before", target)
-    dialog = wait_zero_and_message(lane, check, target, "card gone")
+    countdown = lane.memory.get("countdown")
+    check.require("a countdown from the scenarios before", countdown)
+    dialog = wait_zero_and_message(lane, check, countdown, "card gone")
     check_message(check, dialog, x.SUCCESS_MESSAGE, "success message")
     lane.screenshot("7-success-message")
     other = lane.memory.pop("other", None)
@@ -685,7 +701,7 @@ def enter_writes(lane, check):
     view, problems = wait_state(lane, "Countdown")
     check.extend("look (countdown)", problems)
     lane.screenshot("4-countdown")
-    lane.memory["target"] = target
+    lane.memory["countdown"] = Countdown(target, info)
     lane.memory["written"] = (card, os.stat(card.file(TIMESET)).st_mtime_ns)
 
 
@@ -696,7 +712,7 @@ def enter_during_countdown(lane, check):
     card, modified = written
     lane.window.key("Return")
     # The same countdown goes on: it still follows the minute written before.
-    check_counting(lane, check, lane.memory["target"], "after Enter")
+    check_counting(lane, check, lane.memory["countdown"], "after Enter")
     view = lane.window.view()
     check.equal("TIMESET.TXT's time of change", os.stat(card.file(TIMESET)).st_mtime_ns, modified)
     check.equal("messages", [d.texts for d in lane.window.dialogs()], [])
@@ -705,9 +721,9 @@ def enter_during_countdown(lane, check):
 
 @scenario("Countdown reaches 0 with the card still in: the timeout message")
 def timeout_message(lane, check):
-    target = lane.memory.get("target")
-    check.require("a countdown from the scenario before", target)
-    dialog = wait_zero_and_message(lane, check, target, "card left in")
+    countdown = lane.memory.get("countdown")
+    check.require("a countdown from the scenario before", countdown)
+    dialog = wait_zero_and_message(lane, check, countdown, "card left in")
     check_message(check, dialog, x.TIMEOUT_MESSAGE, "timeout message")
     lane.screenshot("5-timeout-message")
     view = check_restarted(lane, check, "SelectDrive")
@@ -751,14 +767,14 @@ def count_through_a_wall_step(lane, check, offset, name):
     wait_for_second(2, 30)
     info = write(lane, check, lambda: lane.window.click(x.WRITE))
     check.require("no message", info["dialog"] is None, "a message after writing")
-    target = check_file(check, card, info)
+    countdown = Countdown(check_file(check, card, info), info)
     time.sleep(2)
     set_wall_offset(lane, offset)
-    check_counting(lane, check, target, f"after the wall clock moved {offset}")
+    check_counting(lane, check, countdown, f"after the wall clock moved {offset}")
     lane.desk.eject(card)
     view, problems = wait_state(lane, "Disconnected")
     check.extend("look (disconnected)", problems)
-    dialog = wait_zero_and_message(lane, check, target, name)
+    dialog = wait_zero_and_message(lane, check, countdown, name)
     check_message(check, dialog, x.SUCCESS_MESSAGE, "success message")
     close_message(lane, check, dialog, "success message")
     set_wall_offset(lane, "+0")
@@ -842,8 +858,8 @@ def desktop_card_arrives(lane, check):
 @scenario(f"Camera switched off (its device gone, the lazy unmount {UNMOUNT_AFTER_VANISH} s later): step 4 "
           "bold, the box beside it, never back to the drive selection")
 def desktop_switched_off(lane, check):
-    card, target = lane.memory.get("card"), lane.memory.get("target")
-    check.require("a countdown from the scenario before", target)
+    card, countdown = lane.memory.get("card"), lane.memory.get("countdown")
+    check.require("a countdown from the scenario before", countdown)
     monitor = lane.desk.monitor
     seen = []  # (seconds after the device went, the state shown, the rows)
     since = monitor.mark()
@@ -875,7 +891,7 @@ def desktop_switched_off(lane, check):
     view, problems = wait_state(lane, "Disconnected", 0.5)
     check.extend("look (disconnected)", problems)
     check.equal("rows", view.row_texts, [])
-    check_counting(lane, check, target, "after the camera was switched off")
+    check_counting(lane, check, countdown, "after the camera was switched off")
 
 
 @scenario("Card without a label: its row has no label part, as on Windows (GIO's made-up name, "
