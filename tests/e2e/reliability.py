@@ -8,7 +8,7 @@ import time
 
 import e2e_env as env
 import expectations as x
-from scenarios import (TIMESET, check_countdown_start, check_file, check_message, click_write,
+from scenarios import (TIMESET, as_now, check_countdown_start, check_file, check_message, click_write,
                        close_message, no_countdown_after_message, select_row, start_program,
                        wait_for_second, wait_single_box, wait_zero_and_message)
 
@@ -257,7 +257,7 @@ def storm(lane):
                            "and no closing message, the drive selection") as check:
             check.require("the failure message is open", box is not None and lane.driver.boxes(), "")
             target = max(x.clock_target(x.local(moment))[0] for moment in (info["before"], info["after"]))
-            deadline = lane.deadline(target)
+            deadline = as_now(info, lane.deadline(target))
             time.sleep(max(0.0, deadline + 0.3 - time.time()))
             close_message(lane, check, box, "create message")
             no_countdown_after_message(lane, check, "SelectDrive")

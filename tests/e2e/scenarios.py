@@ -78,18 +78,18 @@ def click_write(lane):
     """Clicks "Write data to camera" and waits for a countdown number or a message box."""
     # A countdown stopped by a device change leaves its number in the box until a restart.
     frozen = lane.driver.text(x.BOX)
-    started = time.time()
+    started, steady = time.time(), time.monotonic()
     lane.driver.click(x.WRITE)
     deadline = time.monotonic() + 6
     while time.monotonic() < deadline:
         controls = lane.driver.controls(x.BOX, x.SECONDS)
         text = controls[x.BOX]["text"]
         if text.isdigit() and text != frozen:
-            return {"before": started, "after": time.time(), "value": int(text),
+            return {"before": started, "steady": steady, "after": time.time(), "value": int(text),
                     "label": controls[x.SECONDS]["text"], "box": None}
         boxes = lane.driver.boxes()
         if boxes:
-            return {"before": started, "after": time.time(), "value": None, "label": None,
+            return {"before": started, "steady": steady, "after": time.time(), "value": None, "label": None,
                     "box": boxes[0]}
         time.sleep(0.02)
     raise Failed("after the click on \"Write data to camera\" the countdown box shows no number "
@@ -127,6 +127,15 @@ def check_countdown_start(check, info, target):
     check.true("countdown matches the minute in the file", low - 1 <= value <= high,
                f"shows {value}, expected {low}..{high} for {x.file_line(target)}")
     check.equal("seconds label at the start of the countdown", info["label"], x.seconds_label(value))
+
+
+def as_now(info, moment):
+    """A moment of the wall clock reckoned at the write, as the wall clock has it now. The
+    program's countdown runs on the steady clock from the write, so a step of the wall clock
+    since then (a time server, a virtual machine that was paused) must move the test's moments
+    with it."""
+    stepped = (time.time() - info["before"]) - (time.monotonic() - info["steady"])
+    return moment + stepped
 
 
 def check_counting(lane, check, reference, what, seconds=2.2):
@@ -176,7 +185,7 @@ def wait_zero_and_message(lane, check, info, target, name, measured=True):
     """Watches the box until it shows 0 and the closing message appears. The moment of the 0
     against the deadline goes into the countdown-phase figure unless measured is False (when
     a message that the user kept open past the deadline decides when the 0 shows)."""
-    deadline = lane.deadline(target)
+    deadline = as_now(info, lane.deadline(target))
     watch = lane.driver.watch_text(x.BOX, "0", deadline - 2.0, max(deadline, time.time()) + 5.0)
     check.true("the box reaches 0", watch["seen"], f"it shows {watch.get('text')!r}")
     box = wait_single_box(lane, check, 4, "the closing message")
@@ -292,7 +301,7 @@ def camera_flow(lane):
         check_countdown_start(check, info, target)
         check.extend("presentation (Countdown)", lane.wait_presentation("Countdown"))
         lane.screenshot("3-countdown")
-        shown = check_counting(lane, check, target.timestamp(), "countdown")
+        shown = check_counting(lane, check, as_now(info, target.timestamp()), "countdown")
         if shown is not None:
             label = lane.driver.text(x.SECONDS)
             box = lane.driver.text(x.BOX)
@@ -305,7 +314,7 @@ def camera_flow(lane):
         check.extend("presentation (Disconnected)", lane.wait_presentation("Disconnected"))
         check.equal("rows after the removal (no hint row during the countdown)", lane.driver.rows(), [])
         frozen = lane.driver.text(x.SECONDS)
-        check_counting(lane, check, target.timestamp(), "after the removal")
+        check_counting(lane, check, as_now(info, target.timestamp()), "after the removal")
         check.equal("seconds label after the removal", lane.driver.text(x.SECONDS), frozen)
         lane.screenshot("4-disconnected")
 
@@ -361,7 +370,7 @@ def camera_flow(lane):
                            and abs((box[1] + box[3]) - (dialog[1] + dialog[3])) <= 2,
                            f"About {box}, dialog {dialog}")
                 lane.screenshot("6-about", rect=about["rect"])
-                check_counting(lane, check, target.timestamp(), "with the About box open")
+                check_counting(lane, check, as_now(info, target.timestamp()), "with the About box open")
             lane.driver.about_close()
         check.equal("name line of the About box", lines[0], x.ABOUT_NAME_LINE)
         check.equal("name line on the second opening", lines[1], lines[0])
@@ -508,7 +517,7 @@ def cards(lane):
         rows = [x.drive_row("K", "OTHER", other.path)]
         check.equal("rows after the arrival", lane.wait_rows(rows), rows)
         check.extend("presentation after the arrival (Disconnected)", lane.presentation_problems("Disconnected"))
-        check_counting(lane, check, target.timestamp(), "beside step 4")
+        check_counting(lane, check, as_now(info, target.timestamp()), "beside step 4")
         lane.screenshot("disconnected-list-changed")
         box = wait_zero_and_message(lane, check, info, target, "disconnected, then list clicked and a drive in")
         check_message(lane, check, box, x.SUCCESS_MESSAGE, "success message")
