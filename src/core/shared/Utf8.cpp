@@ -86,7 +86,8 @@ std::wstring FromUtf8(std::string_view text) {
             ++i;
             continue;
         }
-        AppendWide(out, c);
+        // A surrogate or a number past Unicode is no character, however it was written.
+        AppendWide(out, IsSurrogate(c) || c > kLastCodePoint ? kReplacement : c);
         i += length;
     }
     return out;

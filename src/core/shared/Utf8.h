@@ -16,7 +16,8 @@ std::string ToUtf8(std::wstring_view text);
 // given, or not at all.
 std::optional<std::string> ExactUtf8(std::wstring_view text);
 
-// Bytes that are not UTF-8 become U+FFFD.
+// What cannot be read as a character (a stray byte, a sequence cut short, an encoded
+// surrogate or a number past Unicode) becomes U+FFFD.
 std::wstring FromUtf8(std::string_view text);
 
 }  // namespace kelvane

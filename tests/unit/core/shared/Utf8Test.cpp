@@ -47,6 +47,8 @@ TEST(Utf8, BytesThatAreNotUtf8BecomeReplacementCharacters) {
     EXPECT_EQ(FromUtf8("a\xC3"), L"a\uFFFD");          // cut short
     EXPECT_EQ(FromUtf8("\xFF" "b"), L"\uFFFD" L"b");     // no such lead byte
     EXPECT_EQ(FromUtf8("\xE6\x97z"), L"\uFFFD\uFFFDz");  // a follower missing
+    EXPECT_EQ(FromUtf8("a\xED\xA0\x80"), L"a\uFFFD");     // an encoded surrogate
+    EXPECT_EQ(FromUtf8("\xF4\x90\x80\x80" "b"), L"\uFFFD" L"b");  // past Unicode
 }
 
 }  // namespace
