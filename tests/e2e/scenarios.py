@@ -138,9 +138,10 @@ def as_now(info, moment):
     return moment + stepped
 
 
-def check_counting(lane, check, reference, what, seconds=2.2):
-    """The box counts down with the clock's seconds and agrees with the reference, the start
-    of the target minute (the box shows 0 one second before it)."""
+def check_counting(lane, check, info, target, what, seconds=2.2):
+    """The box counts down with the clock's seconds and agrees with the start of the target
+    minute written at the write of info (the box shows 0 one second before it)."""
+    reference = as_now(info, target.timestamp())
     first = lane.driver.text(x.BOX)
     first_at = time.time()
     time.sleep(seconds)
@@ -301,7 +302,7 @@ def camera_flow(lane):
         check_countdown_start(check, info, target)
         check.extend("presentation (Countdown)", lane.wait_presentation("Countdown"))
         lane.screenshot("3-countdown")
-        shown = check_counting(lane, check, as_now(info, target.timestamp()), "countdown")
+        shown = check_counting(lane, check, info, target, "countdown")
         if shown is not None:
             label = lane.driver.text(x.SECONDS)
             box = lane.driver.text(x.BOX)
@@ -314,7 +315,7 @@ def camera_flow(lane):
         check.extend("presentation (Disconnected)", lane.wait_presentation("Disconnected"))
         check.equal("rows after the removal (no hint row during the countdown)", lane.driver.rows(), [])
         frozen = lane.driver.text(x.SECONDS)
-        check_counting(lane, check, as_now(info, target.timestamp()), "after the removal")
+        check_counting(lane, check, info, target, "after the removal")
         check.equal("seconds label after the removal", lane.driver.text(x.SECONDS), frozen)
         lane.screenshot("4-disconnected")
 
@@ -370,7 +371,7 @@ def camera_flow(lane):
                            and abs((box[1] + box[3]) - (dialog[1] + dialog[3])) <= 2,
                            f"About {box}, dialog {dialog}")
                 lane.screenshot("6-about", rect=about["rect"])
-                check_counting(lane, check, as_now(info, target.timestamp()), "with the About box open")
+                check_counting(lane, check, info, target, "with the About box open")
             lane.driver.about_close()
         check.equal("name line of the About box", lines[0], x.ABOUT_NAME_LINE)
         check.equal("name line on the second opening", lines[1], lines[0])
@@ -517,7 +518,7 @@ def cards(lane):
         rows = [x.drive_row("K", "OTHER", other.path)]
         check.equal("rows after the arrival", lane.wait_rows(rows), rows)
         check.extend("presentation after the arrival (Disconnected)", lane.presentation_problems("Disconnected"))
-        check_counting(lane, check, as_now(info, target.timestamp()), "beside step 4")
+        check_counting(lane, check, info, target, "beside step 4")
         lane.screenshot("disconnected-list-changed")
         box = wait_zero_and_message(lane, check, info, target, "disconnected, then list clicked and a drive in")
         check_message(lane, check, box, x.SUCCESS_MESSAGE, "success message")

@@ -378,14 +378,12 @@ class KelvaneWindow:
     def x_window_names(self):
         """The names of the program's visible X windows, as the X server has them: what shows
         whatever the accessibility tree says."""
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.pid), "--name", ""],
-                               capture_output=True, text=True, timeout=20).stdout.split()
-        names = []
-        for xid in found:
-            name = subprocess.run(["xdotool", "getwindowname", xid], capture_output=True, text=True, timeout=20)
-            if name.stdout.strip():
-                names.append(name.stdout.strip())
-        return names
+        try:
+            found = xdotool("search", "--onlyvisible", "--pid", str(self.pid), "--name", "").split()
+            names = [xdotool("getwindowname", xid).strip() for xid in found]
+        except WindowError:  # none at all, or one that went while it was asked about
+            return []
+        return [name for name in names if name]
 
     def xid(self):
         if self._xid is None:
