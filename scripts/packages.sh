@@ -23,18 +23,30 @@ ensure_packages() {
 }
 
 # Makes a locale such as de_DE.UTF-8 available when it is missing (the locales package brings
-# its sources). Usage: ensure_locale LANGUAGE_TERRITORY.CHARSET
+# its sources), and lists it in /etc/locale.gen: locale-gen rebuilds every locale from that list
+# alone, so one made and not listed would be gone after the next locale-gen.
+# Usage: ensure_locale LANGUAGE_TERRITORY.CHARSET
 ensure_locale() {
     local name=$1
     local language=${name%%.*} charset=${name#*.}
     # locale -a lists de_DE.UTF-8 as de_DE.utf8.
     local lower=${charset,,}
     local listed="$language.${lower//-/}"
-    locale -a 2>/dev/null | grep -qxF "$listed" && return 0
+    local entry="$name $charset"
+    if locale -a 2>/dev/null | grep -qxF "$listed" && grep -qxF "$entry" /etc/locale.gen 2>/dev/null; then
+        return 0
+    fi
     ensure_packages locales || return 1
 
     local sudo_cmd=()
     [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
+    if ! grep -qxF "$entry" /etc/locale.gen 2>/dev/null; then
+        # The locales package lists every locale commented out; a locale not there is added.
+        "${sudo_cmd[@]}" sed -i "s/^# *$entry\$/$entry/" /etc/locale.gen 2>/dev/null
+        grep -qxF "$entry" /etc/locale.gen 2>/dev/null ||
+            echo "$entry" | "${sudo_cmd[@]}" tee -a /etc/locale.gen >/dev/null
+    fi
+    locale -a 2>/dev/null | grep -qxF "$listed" && return 0
     echo "Generating the locale $name ..." >&2
     # localedef's exit status also counts warnings: what locale -a lists afterwards decides.
     "${sudo_cmd[@]}" localedef -i "$language" -f "$charset" "$name"

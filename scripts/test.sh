@@ -5,7 +5,8 @@
 # and the package twice to compare their bytes and checks every version shown, fuzzes the core briefly,
 # cross-builds kelvane.exe, checks its resources, and runs the Wine tests (calendar against the
 # system's, smoke test, end-to-end suite). Needs root for the card mounts of the Wine suite and of
-# the Linux writer's tests, and for apt-get.
+# the Linux writer's tests, and for apt-get. Ends with a line per suite and the sum of all:
+# "N passed, N failed, N skipped" (a suite that does not build counts as one failure).
 set -uo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -29,7 +30,8 @@ jobs=$(nproc)
 results=()
 failed_runs=0
 
-# Runs ctest in a build tree and remembers its counts for the closing line.
+# Runs ctest in a build tree and remembers its counts for the closing line. ctest counts a
+# skipped test among its passed ones; here it is counted as skipped.
 run_ctest() {
     local name=$1 build=$2
     shift 2
@@ -38,8 +40,9 @@ run_ctest() {
     log=$(mktemp)
     ctest --test-dir "$build" --output-on-failure "$@" 2>&1 | tee "$log"
     local status=${PIPESTATUS[0]}
-    local summary
+    local summary skipped
     summary=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1)
+    skipped=$(grep -cE '^[[:space:]]+[0-9]+ - .* \((Skipped|Disabled)\)$' "$log")
     rm -f "$log"
     if [[ -z $summary ]]; then
         results+=("$name: no tests ran")
@@ -49,20 +52,39 @@ run_ctest() {
     local failed total
     failed=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/' <<<"$summary")
     total=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\2/' <<<"$summary")
-    results+=("$name: $((total - failed)) passed, $failed failed")
+    results+=("$name: $((total - failed - skipped)) passed, $failed failed, $skipped skipped")
     ((status == 0)) || failed_runs=$((failed_runs + 1))
 }
 
+# Configures and builds a tree; a build that fails says so and leaves its tests unrun.
 build() {
     local name=$1 dir=$2
     shift 2
     echo "=== building $name"
-    cmake -S "$root" -B "$dir" "$@" >/dev/null && cmake --build "$dir" -j"$jobs" >/dev/null || {
-        results+=("$name: build failed")
+    if ! cmake -S "$root" -B "$dir" "$@" >/dev/null; then
+        echo "FAIL  $name: cmake could not configure $dir"
+        results+=("$name: build failed, its tests did not run")
         failed_runs=$((failed_runs + 1))
-        cmake --build "$dir" -j1 2>&1 | grep -E 'error|Error' | head -40
         return 1
-    }
+    fi
+    if ! cmake --build "$dir" -j"$jobs" >/dev/null; then
+        echo "FAIL  $name: the build failed; its tests did not run. The errors:"
+        cmake --build "$dir" -j1 2>&1 | grep -E 'error|Error' | head -40
+        results+=("$name: build failed, its tests did not run")
+        failed_runs=$((failed_runs + 1))
+        return 1
+    fi
+}
+
+# The closing line of a script that counts its own checks: "N passed, M failed[, K skipped]".
+record_script() {
+    local name=$1 summary=$2
+    if [[ $summary =~ ^([0-9]+)\ passed,\ ([0-9]+)\ failed(,\ ([0-9]+)\ skipped)?$ ]]; then
+        results+=("$name: ${BASH_REMATCH[1]} passed, ${BASH_REMATCH[2]} failed, ${BASH_REMATCH[4]:-0} skipped")
+    else
+        results+=("$name: did not run")
+        failed_runs=$((failed_runs + 1))
+    fi
 }
 
 build "native" "$root/build/native" -DCMAKE_BUILD_TYPE=Debug &&
@@ -77,28 +99,16 @@ build "native with sanitizers" "$root/build/native-asan" -DCMAKE_BUILD_TYPE=Debu
 echo "=== package"
 package_log=$(mktemp)
 bash "$root/scripts/test-package.sh" 2>&1 | tee "$package_log"
-package_summary=$(tail -n 1 "$package_log")
+record_script "package" "$(tail -n 1 "$package_log")"
 rm -f "$package_log"
-if [[ $package_summary =~ ^([0-9]+)\ passed,\ ([0-9]+)\ failed$ ]]; then
-    results+=("package: ${BASH_REMATCH[1]} passed, ${BASH_REMATCH[2]} failed")
-else
-    results+=("package: did not run")
-    failed_runs=$((failed_runs + 1))
-fi
 
 # The release checks: kelvane.exe and the .deb built twice (other folder, time, umask and user)
 # give the same bytes, and every version shown is the project's.
 echo "=== release"
 release_log=$(mktemp)
 bash "$root/scripts/test-release.sh" 2>&1 | tee "$release_log"
-release_summary=$(tail -n 1 "$release_log")
+record_script "release" "$(tail -n 1 "$release_log")"
 rm -f "$release_log"
-if [[ $release_summary =~ ^([0-9]+)\ passed,\ ([0-9]+)\ failed$ ]]; then
-    results+=("release: ${BASH_REMATCH[1]} passed, ${BASH_REMATCH[2]} failed")
-else
-    results+=("release: did not run")
-    failed_runs=$((failed_runs + 1))
-fi
 
 # Fuzzing: each fuzz target of the core for 10 s; a target that does not crash passes.
 echo "=== fuzzing"
@@ -107,7 +117,7 @@ bash "$root/scripts/fuzz.sh" 10 2>&1 | tee "$fuzz_log"
 fuzz_summary=$(tail -n 1 "$fuzz_log")
 rm -f "$fuzz_log"
 if [[ $fuzz_summary =~ ^([0-9]+)\ targets,\ ([0-9]+)\ crashes$ ]]; then
-    results+=("fuzzing: $((BASH_REMATCH[1] - BASH_REMATCH[2])) passed, ${BASH_REMATCH[2]} failed")
+    results+=("fuzzing: $((BASH_REMATCH[1] - BASH_REMATCH[2])) passed, ${BASH_REMATCH[2]} failed, 0 skipped")
 else
     results+=("fuzzing: did not run")
     failed_runs=$((failed_runs + 1))
@@ -115,8 +125,6 @@ fi
 
 # The product is the 32-bit program; where Wine cannot run 32-bit code, its Wine tests run the
 # same sources built for 64-bit Windows.
-build "kelvane.exe (32-bit)" "$root/build/win32" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
-    -DCMAKE_BUILD_TYPE=Release
 # The end-to-end suite's figures (device-change storms, a run's footprint, how close to its
 # deadline the countdown showed 0), from ctest's full log of the run.
 print_e2e_figures() {
@@ -126,29 +134,40 @@ print_e2e_figures() {
     grep -E '^ *(\[[a-z]+\] )?(storm|footprint|countdown phase):' "$log" | sed -E 's/^ *(\[[a-z]+\] )?//' | sort -u
 }
 
-if wine_runs_32bit; then
-    run_ctest "kelvane.exe under Wine (32-bit)" "$root/build/win32"
-    print_e2e_figures "$root/build/win32"
-else
+if build "kelvane.exe (32-bit)" "$root/build/win32" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
+    -DCMAKE_BUILD_TYPE=Release; then
+    if wine_runs_32bit; then
+        run_ctest "kelvane.exe under Wine (32-bit)" "$root/build/win32"
+        print_e2e_figures "$root/build/win32"
+    else
+        run_ctest "kelvane.exe resources (32-bit)" "$root/build/win32" -R '^resources_'
+    fi
+fi
+if ! wine_runs_32bit; then
     echo "Wine cannot run 32-bit programs on this machine: its tests run the 64-bit build."
-    run_ctest "kelvane.exe resources (32-bit)" "$root/build/win32" -R '^resources_'
     # The twin is a test build: it carries the pseudo-language too.
     build "kelvane.exe (64-bit twin)" "$root/build/win64" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-x86_64.cmake" \
-        -DCMAKE_BUILD_TYPE=Release -DKELVANE_PSEUDO_LANGUAGE=ON &&
+        -DCMAKE_BUILD_TYPE=Release -DKELVANE_PSEUDO_LANGUAGE=ON && {
         run_ctest "kelvane.exe under Wine (64-bit twin)" "$root/build/win64"
-    print_e2e_figures "$root/build/win64"
+        print_e2e_figures "$root/build/win64"
+    }
 fi
 
 echo
 echo "=== summary"
 passed=0
 failed=0
+skipped=0
 for line in "${results[@]}"; do
     echo "$line"
-    if [[ $line =~ :\ ([0-9]+)\ passed,\ ([0-9]+)\ failed$ ]]; then
+    if [[ $line =~ :\ ([0-9]+)\ passed,\ ([0-9]+)\ failed,\ ([0-9]+)\ skipped$ ]]; then
         passed=$((passed + BASH_REMATCH[1]))
         failed=$((failed + BASH_REMATCH[2]))
+        skipped=$((skipped + BASH_REMATCH[3]))
+    else
+        # A suite that did not build or did not run counts as one failure.
+        failed=$((failed + 1))
     fi
 done
-echo "$passed passed, $failed failed"
+echo "$passed passed, $failed failed, $skipped skipped"
 ((failed_runs == 0 && failed == 0))

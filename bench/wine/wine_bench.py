@@ -20,7 +20,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "harness"))
-from harness import start_xvfb  # noqa: E402
+from harness import program_env, run_tool, start_xvfb, tool_env  # noqa: E402
 
 GOAL_RATIO = 1.10
 COUNTDOWN_LINE = re.compile(r"countdown phase: n=\d+ median=\S+ ms max=\S+ ms")
@@ -103,28 +103,28 @@ class WineWorld:
 
     def open(self):
         self.display = self._start_xvfb()
-        self.env = dict(os.environ, WINEPREFIX=self.prefix, DISPLAY=self.display, WINEDEBUG="-all",
-                        WINEDLLOVERRIDES="mscoree,mshtml=")
+        self.env = tool_env(WINEPREFIX=self.prefix, DISPLAY=self.display, WINEDEBUG="-all",
+                            WINEDLLOVERRIDES="mscoree,mshtml=")
         self.env.pop("WINEARCH", None)
         if self.bits == 64:
             self.env["WINELOADER"] = self.loader
-        subprocess.run([self.loader, "wineboot", "-i"], env=self.env, check=True, timeout=300,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        run_tool([self.loader, "wineboot", "-i"], env=self.env, check=True, timeout=300,
+                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def _start_xvfb(self):
         self.xvfb, display = start_xvfb("1280x1024")
         return display
 
     def wine_version(self):
-        result = subprocess.run([self.loader, "--version"], capture_output=True, text=True)
+        result = run_tool([self.loader, "--version"], capture_output=True)
         return result.stdout.strip() or "unknown Wine"
 
     def close(self):
         if self.env is not None:
             for args in (["-k"], ["-w"]):
                 try:
-                    subprocess.run(["wineserver"] + args, env=self.env, timeout=30,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                    run_tool(["wineserver"] + args, env=self.env, timeout=30,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
                 except (subprocess.TimeoutExpired, OSError):
                     pass
             self.env = None
@@ -145,7 +145,7 @@ class StartupTimer:
 
     def __init__(self, world, timer_exe, locale):
         self.world = world
-        env = dict(world.env, LC_ALL=locale)
+        env = program_env(world.env, {"LC_ALL": locale})
         self.process = subprocess.Popen([world.loader, timer_exe], env=env, stdin=subprocess.PIPE,
                                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True,
                                         bufsize=1)

@@ -17,7 +17,7 @@ import tempfile
 import threading
 import time
 
-from harness import start_xvfb
+from harness import run_tool, start_xvfb, tool_env
 
 RUN_PREFIX = "kelvane-e2e-"
 SCREEN = "1280x1024"
@@ -65,13 +65,13 @@ def log(message):
 # ---------------------------------------------------------------- packages
 
 def _installed(package):
-    result = subprocess.run(["dpkg-query", "-W", "-f=${Status}", package],
-                            capture_output=True, text=True)
+    result = run_tool(["dpkg-query", "-W", "-f=${Status}", package],
+                      capture_output=True, text=True)
     return result.returncode == 0 and "install ok installed" in result.stdout
 
 
 def _foreign_architectures():
-    result = subprocess.run(["dpkg", "--print-foreign-architectures"], capture_output=True, text=True)
+    result = run_tool(["dpkg", "--print-foreign-architectures"], capture_output=True, text=True)
     return result.stdout.split()
 
 
@@ -95,11 +95,11 @@ def ensure_packages(bits):
     env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
     if add_i386:
         log("adding the i386 architecture")
-        subprocess.run(["dpkg", "--add-architecture", "i386"], check=True)
+        run_tool(["dpkg", "--add-architecture", "i386"], check=True)
     log(f"installing {' '.join(missing)}")
-    subprocess.run(["apt-get", "update", "-q"], check=True, env=env, stdout=subprocess.DEVNULL)
-    subprocess.run(["apt-get", "install", "-y", "-q"] + missing,
-                   check=True, env=env, stdout=subprocess.DEVNULL)
+    run_tool(["apt-get", "update", "-q"], check=True, env=env, stdout=subprocess.DEVNULL)
+    run_tool(["apt-get", "install", "-y", "-q"] + missing,
+             check=True, env=env, stdout=subprocess.DEVNULL)
 
 
 # ---------------------------------------------------------------- leftovers of killed runs
@@ -134,8 +134,8 @@ def _mounts_under(folder):
 
 
 def _unmount(path):
-    if subprocess.run(["umount", path], capture_output=True).returncode != 0:
-        subprocess.run(["umount", "-l", path], capture_output=True)
+    if run_tool(["umount", path], capture_output=True).returncode != 0:
+        run_tool(["umount", "-l", path], capture_output=True)
 
 
 def _stop_process(pid, name_part):
@@ -173,8 +173,8 @@ def clean_stale_runs():
         prefix = os.path.join(folder, "prefix")
         if os.path.isdir(prefix):
             try:
-                subprocess.run([wineserver_binary(), "-k"], env=dict(os.environ, WINEPREFIX=prefix),
-                               timeout=20, capture_output=True)
+                run_tool([wineserver_binary(), "-k"], env=dict(os.environ, WINEPREFIX=prefix),
+                         timeout=20, capture_output=True)
             except (subprocess.TimeoutExpired, SetupError, OSError):
                 pass
         for mount in _mounts_under(folder):
@@ -256,12 +256,18 @@ class Environment:
             f.write(str(os.getpid()))
         self._start_xvfb()
         prefix = os.path.join(self.folder, "prefix")
-        self.env = dict(os.environ, WINEPREFIX=prefix, DISPLAY=self.display, **QUIET)
-        self.env.pop("WINEARCH", None)
-        if self.bits == 64:
-            self.env["WINELOADER"] = self.loader
+        self.env = self.helpers_env(prefix)
         self._make_prefix()
         self.setup_seconds = time.monotonic() - started
+
+    def helpers_env(self, prefix):
+        """The environment of the lane's Wine tools. A scenario gives the program its language
+        at its start alone (Driver)."""
+        env = tool_env(WINEPREFIX=prefix, DISPLAY=self.display, **QUIET)
+        env.pop("WINEARCH", None)
+        if self.bits == 64:
+            env["WINELOADER"] = self.loader
+        return env
 
     def close(self):
         self.stopped = True
@@ -274,10 +280,10 @@ class Environment:
             return
         if self.env is not None:
             try:
-                subprocess.run([wineserver_binary(), "-k"], env=self.env, timeout=20,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-                subprocess.run([wineserver_binary(), "-w"], env=self.env, timeout=20,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                run_tool([wineserver_binary(), "-k"], env=self.env, timeout=20,
+                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                run_tool([wineserver_binary(), "-w"], env=self.env, timeout=20,
+                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             except (subprocess.TimeoutExpired, SetupError, OSError):
                 pass
         for mount in _mounts_under(self.folder):
@@ -316,8 +322,8 @@ class Environment:
     def run_windows(self, args, timeout=60, check=True):
         if self.stopped:
             raise SetupError("the environment is closed")
-        result = subprocess.run([self.loader] + args, env=self.env, timeout=timeout,
-                                capture_output=True, text=True)
+        result = run_tool([self.loader] + args, env=self.env, timeout=timeout,
+                          capture_output=True, text=True)
         if check and result.returncode != 0:
             raise SetupError(f"{' '.join(args)} failed ({result.returncode}): "
                                     f"{result.stderr.strip()[-300:]}")
@@ -335,7 +341,7 @@ class Environment:
                 if self.stopped:
                     raise
                 log(f"{self.name}: making the Wine prefix failed, trying again ({error})")
-                subprocess.run([wineserver_binary(), "-k"], env=self.env, timeout=30, capture_output=True)
+                run_tool([wineserver_binary(), "-k"], env=self.env, timeout=30, capture_output=True)
                 shutil.rmtree(self.env["WINEPREFIX"], ignore_errors=True)
                 self.run_windows(["wineboot", "-i"], timeout=180)
         finally:
@@ -345,16 +351,16 @@ class Environment:
         self.run_windows(["reg", "add", r"HKCU\Software\Wine\Explorer\Desktops", "/v", "Default",
                           "/d", SCREEN, "/f"])
         # The prefix restarts with the virtual desktop on its next program.
-        subprocess.run([wineserver_binary(), "-k"], env=self.env, timeout=30)
-        subprocess.run([wineserver_binary(), "-w"], env=self.env, timeout=30)
+        run_tool([wineserver_binary(), "-k"], env=self.env, timeout=30)
+        run_tool([wineserver_binary(), "-w"], env=self.env, timeout=30)
 
     # -- cards
 
     def mount_card(self, name, size, label=None):
         path = os.path.join(self.folder, "cards", name)
         os.makedirs(path)
-        subprocess.run(["mount", "-t", "tmpfs", "-o", f"size={size},mode=0777", "tmpfs", path],
-                       check=True, capture_output=True)
+        run_tool(["mount", "-t", "tmpfs", "-o", f"size={size},mode=0777", "tmpfs", path],
+                 check=True, capture_output=True)
         if label is not None:
             with open(os.path.join(path, ".windows-label"), "w", encoding="utf-8") as f:
                 f.write(label + "\n")
@@ -377,8 +383,8 @@ class Environment:
 
     @staticmethod
     def write_protect(card, on=True):
-        subprocess.run(["mount", "-o", "remount," + ("ro" if on else "rw"), card.path],
-                       check=True, capture_output=True)
+        run_tool(["mount", "-o", "remount," + ("ro" if on else "rw"), card.path],
+                 check=True, capture_output=True)
 
     @staticmethod
     def fill(card):
@@ -406,7 +412,7 @@ class Environment:
         if rect is not None:
             left, top, right, bottom = rect
             args += ["-crop", f"{right - left}x{bottom - top}+{left}+{top}", "+repage"]
-        result = subprocess.run(args + [path], capture_output=True, text=True, timeout=30)
+        result = run_tool(args + [path], capture_output=True, text=True, timeout=30)
         return result.returncode == 0
 
 

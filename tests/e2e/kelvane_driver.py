@@ -9,6 +9,7 @@ import threading
 import time
 
 from e2e_env import unix_to_windows
+from harness import program_env
 
 
 class DriverError(Exception):
@@ -16,12 +17,15 @@ class DriverError(Exception):
 
 
 class Driver:
-    def __init__(self, environment, driver_exe, probe_dll):
+    def __init__(self, environment, driver_exe, probe_dll, language=None):
+        """language: the locale settings the programs start in (the C locale by default). Wine
+        takes a program's language from the environment of the process that starts it, so the
+        driver, which starts them, runs in it; it prints nothing that depends on it."""
         self.environment = environment
         self.probe_dll = probe_dll
         self.process = subprocess.Popen(
-            [environment.loader, driver_exe], env=environment.env, stdin=subprocess.PIPE,
-            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, encoding="utf-8",
+            [environment.loader, driver_exe], env=program_env(environment.env, language), stdin=subprocess.PIPE,
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, encoding="utf-8", errors="replace",
             bufsize=1)
         self.answers = queue.Queue()
         self.reader = threading.Thread(target=self._read, daemon=True)

@@ -73,15 +73,12 @@ def carries_pseudo(exe):
 def start_in(lane, code, caption):
     """A new driver whose programs start in the language; the program and the About box's caption."""
     lane.driver.close()
-    env = lane.env.env
-    env.pop("KELVANE_LANGUAGE", None)
     if code == PSEUDO:
-        env["KELVANE_LANGUAGE"] = "qps-ploc"
-        env["LC_ALL"] = "C.UTF-8"
+        language = {"KELVANE_LANGUAGE": "qps-ploc", "LC_ALL": "C.UTF-8"}
     else:
-        env["LC_ALL"] = LOCALES[code] + ".UTF-8"
+        language = {"LC_ALL": LOCALES[code] + ".UTF-8"}
     from kelvane_driver import Driver
-    lane.driver = Driver(lane.env, lane.paths.driver, lane.paths.probe_dll)
+    lane.driver = Driver(lane.env, lane.paths.driver, lane.paths.probe_dll, language)
     lane.driver.start(lane.paths.kelvane, caption=caption)
 
 

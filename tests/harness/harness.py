@@ -1,11 +1,52 @@
-"""What the end-to-end suites and the benchmarks share: a private X server, the checks of a
-scenario, and the texts a user should read, worked out independently of the program."""
+"""What the end-to-end suites and the benchmarks share: helper tools run in a fixed locale, a
+private X server, the checks of a scenario, and the texts a user should read, worked out
+independently of the program."""
 
 import os
 import select
 import subprocess
 import time
 from decimal import Decimal, ROUND_HALF_UP
+
+
+# ---------------------------------------------------------------- helper tools and the program
+
+def _is_locale_setting(name):
+    return name in ("LANG", "LANGUAGE") or name.startswith("LC_")
+
+
+def tool_env(base=None, **extra):
+    """A copy of base (the process's environment by default) for a helper tool: reg, wineboot,
+    udisksctl, msgfmt and the like print their messages in the language and code page of their
+    locale, so they run under the C locale whatever language a scenario gives the program."""
+    env = {name: value for name, value in (os.environ if base is None else base).items()
+           if not _is_locale_setting(name)}
+    env.update(LC_ALL="C.UTF-8", **extra)
+    return env
+
+
+def program_env(base, language=None):
+    """The environment the program under test starts in: base with its locale settings replaced
+    by the scenario's language settings (the C locale where it gives none)."""
+    env = {name: value for name, value in base.items() if not _is_locale_setting(name)}
+    env["LANG"] = "C.UTF-8"
+    env.update(language or {})
+    return env
+
+
+def run_tool(args, env=None, **options):
+    """subprocess.run of a helper tool in tool_env(env). What it prints is read as UTF-8 with any
+    other byte replaced: a message in another code page never ends a lane."""
+    options.setdefault("encoding", "utf-8")
+    options.setdefault("errors", "replace")
+    return subprocess.run(args, env=tool_env(env), **options)
+
+
+def popen_tool(args, env=None, **options):
+    """subprocess.Popen of a long-running helper, as run_tool runs a short one."""
+    options.setdefault("encoding", "utf-8")
+    options.setdefault("errors", "replace")
+    return subprocess.Popen(args, env=tool_env(env), **options)
 
 
 # ---------------------------------------------------------------- X server

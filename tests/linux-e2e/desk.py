@@ -17,7 +17,7 @@ import subprocess
 import tempfile
 import time
 
-from harness import start_xvfb
+from harness import program_env, run_tool, start_xvfb, tool_env
 
 RUN_PREFIX = "kelvane-linux-e2e-"
 MARK = "KELVANE_LINUX_E2E"
@@ -124,7 +124,7 @@ def new_run_folder():
 def loop_devices_work():
     if not os.path.exists("/dev/loop-control"):
         return False
-    result = subprocess.run(["losetup", "--find"], capture_output=True, text=True)
+    result = run_tool(["losetup", "--find"], capture_output=True, text=True)
     return result.returncode == 0 and result.stdout.startswith("/dev/loop")
 
 
@@ -189,7 +189,8 @@ class Desk:
     def open(self):
         os.makedirs(os.path.join(self.folder, "images"))
         self._log = open(self.log_path, "ab", buffering=0)
-        self.env = dict(os.environ, **{MARK: self.folder})
+        # The helpers' environment, under the C locale: the program gets its language at its start.
+        self.env = tool_env(**{MARK: self.folder})
         for name in ("DBUS_SESSION_BUS_ADDRESS", "AT_SPI_BUS_ADDRESS", "WAYLAND_DISPLAY", "NO_AT_BRIDGE",
                      "GTK_A11Y", "GDK_BACKEND"):
             self.env.pop(name, None)
@@ -271,9 +272,9 @@ class Desk:
         # The program asks the session bus for the accessibility bus when it starts: it must be there.
         env = dict(self.env, DBUS_SESSION_BUS_ADDRESS=self.bus_address)
         while True:
-            probe = subprocess.run(["gdbus", "call", "--session", "--dest", "org.a11y.Bus",
-                                    "--object-path", "/org/a11y/bus", "--method", "org.a11y.Bus.GetAddress"],
-                                   env=env, capture_output=True, text=True, timeout=10)
+            probe = run_tool(["gdbus", "call", "--session", "--dest", "org.a11y.Bus",
+                              "--object-path", "/org/a11y/bus", "--method", "org.a11y.Bus.GetAddress"],
+                              env=env, capture_output=True, text=True, timeout=10)
             if probe.returncode == 0:
                 return
             if time.monotonic() > deadline:
@@ -282,8 +283,8 @@ class Desk:
 
     def in_namespace(self, *args, check=True, **kwargs):
         """Runs a command inside the lane's mount namespace."""
-        result = subprocess.run(["nsenter", "--target", str(self.holder.pid), "--mount", "--"] + list(args),
-                                env=self.env, capture_output=True, text=True, **kwargs)
+        result = run_tool(["nsenter", "--target", str(self.holder.pid), "--mount", "--"] + list(args),
+                          env=self.env, capture_output=True, text=True, **kwargs)
         if check and result.returncode != 0:
             raise SetupError(f"{' '.join(args)} failed ({result.returncode}): {result.stderr.strip()}")
         return result
@@ -296,9 +297,8 @@ class Desk:
 
     def start_program(self, path, extra_env=None):
         """Starts kelvane inside the lane's namespace, as a desktop session would."""
-        env = dict(self.env, GDK_BACKEND="x11", GSETTINGS_BACKEND="memory", LANG="C.UTF-8",
-                   GIO_USE_VOLUME_MONITOR=self.VOLUME_MONITOR)
-        env.update(extra_env or {})
+        env = program_env(dict(self.env, GDK_BACKEND="x11", GSETTINGS_BACKEND="memory",
+                               GIO_USE_VOLUME_MONITOR=self.VOLUME_MONITOR), extra_env)
         self.program = subprocess.Popen(
             ["nsenter", "--target", str(self.holder.pid), "--mount", "--"] + self.as_user() + [path],
             stdin=subprocess.DEVNULL, stdout=self._log, stderr=self._log, env=env, start_new_session=True)
@@ -306,8 +306,8 @@ class Desk:
 
     def screenshot(self, path):
         os.makedirs(os.path.dirname(path), exist_ok=True)
-        result = subprocess.run(["import", "-display", self.display, "-window", "root", path],
-                                capture_output=True, text=True, timeout=30)
+        result = run_tool(["import", "-display", self.display, "-window", "root", path],
+                          capture_output=True, text=True, timeout=30)
         return result.returncode == 0
 
     # -- cards
@@ -323,7 +323,7 @@ class Desk:
             command = ["mkfs.ext2", "-q", "-F", "-m", "0", "-L", label] + inodes + [image]
         else:
             command = ["mkfs.vfat", "-n", label[:11], image]
-        result = subprocess.run(command, capture_output=True, text=True)
+        result = run_tool(command, capture_output=True, text=True)
         if result.returncode != 0:
             raise SetupError(f"{' '.join(command)} failed: {result.stderr.strip()}")
         card = Card(self, label, size, image, read_only)

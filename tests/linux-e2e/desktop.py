@@ -40,6 +40,7 @@ import threading
 import time
 
 import desk as desks
+from harness import popen_tool, run_tool
 
 UDEVD = "/lib/systemd/systemd-udevd"
 UDISKSD = "/usr/libexec/udisks2/udisksd"
@@ -128,8 +129,8 @@ def pids_in_namespace(namespace):
 
 
 def udevd_answers():
-    return subprocess.run(["udevadm", "control", "--ping", "--timeout=2"],
-                          capture_output=True).returncode == 0
+    return run_tool(["udevadm", "control", "--ping", "--timeout=2"],
+                    capture_output=True).returncode == 0
 
 
 # ---------------------------------------------------------------- loop devices
@@ -144,7 +145,7 @@ def loop_control(request, number):
 
 def remove_loop(number):
     """Detaches /dev/loopN and removes the device; a device still in use is retried a while."""
-    subprocess.run(["losetup", "-d", f"/dev/loop{number}"], capture_output=True)
+    run_tool(["losetup", "-d", f"/dev/loop{number}"], capture_output=True)
     deadline = time.monotonic() + 5
     while os.path.exists(f"/sys/block/loop{number}"):
         try:
@@ -184,7 +185,7 @@ def undo(state, log=desks.log):
         if not remove_loop(number):
             problems.append(f"/dev/loop{number} is still in use")
     if state.get("rule") and udevd_answers():
-        subprocess.run(["udevadm", "control", "--reload"], capture_output=True)
+        run_tool(["udevadm", "control", "--reload"], capture_output=True)
     stop_pids([state.get("udevd")])
     for problem in problems:
         log(problem)
@@ -400,7 +401,7 @@ class DesktopDesk(desks.Desk):
                 time.sleep(0.1)
             for command in (["udevadm", "trigger", "--action=add", "--subsystem-match=block"],
                             ["udevadm", "settle", "--timeout=20"]):
-                subprocess.run(command, capture_output=True, timeout=30)
+                run_tool(command, capture_output=True, timeout=30)
         os.makedirs(RULES_FOLDER, exist_ok=True)
         self.state["rule"] = os.path.join(RULES_FOLDER, f"99-kelvane-e2e-{os.path.basename(os.path.dirname(self.folder))}.rules")
         self._save()
@@ -459,7 +460,7 @@ class DesktopDesk(desks.Desk):
         # The user owns the card's root, as a FAT card mounted by udisks for the user would give.
         command = (["mkfs.ext2", "-q", "-F", "-m", "0", "-E", f"root_owner={self.uid}:{self.gid}"] +
                    (["-L", label] if label else []) + [image])
-        result = subprocess.run(command, capture_output=True, text=True)
+        result = run_tool(command, capture_output=True, text=True)
         if result.returncode != 0:
             raise desks.SetupError(f"{' '.join(command)} failed: {result.stderr.strip()}")
         card = UdisksCard(self, label, size, image, read_only)
@@ -491,17 +492,17 @@ class DesktopDesk(desks.Desk):
                 raise desks.SetupError(f"{card.device} did not appear")
             time.sleep(0.02)
         options = ["-r"] if card.read_only else []
-        result = subprocess.run(["losetup"] + options + [card.device, card.image], capture_output=True, text=True)
+        result = run_tool(["losetup"] + options + [card.device, card.image], capture_output=True, text=True)
         if result.returncode != 0:
             raise desks.SetupError(f"losetup {card.device} failed: {result.stderr.strip()}")
-        subprocess.run(["udevadm", "settle", "--timeout=10"], capture_output=True)
+        run_tool(["udevadm", "settle", "--timeout=10"], capture_output=True)
         card.inserted = True
 
     def _write_rules(self):
         with open(self.state["rule"] + ".new", "w") as f:
             f.writelines(self.rules[n] for n in sorted(self.rules))
         os.replace(self.state["rule"] + ".new", self.state["rule"])
-        subprocess.run(["udevadm", "control", "--reload"], capture_output=True)
+        run_tool(["udevadm", "control", "--reload"], capture_output=True)
 
     def udisks_mount(self, card):
         """Mounts the card through udisks as the user, as a desktop does when a card arrives;
@@ -558,10 +559,10 @@ class MonitorLog:
 
     def __init__(self, desk):
         env = dict(desk.env, GIO_USE_VOLUME_MONITOR=desk.VOLUME_MONITOR)
-        self.process = subprocess.Popen(
+        self.process = popen_tool(
             ["nsenter", "--target", str(desk.holder.pid), "--mount", "--"] + desk.as_user() +
             ["/usr/bin/python3", desk.stage(LISTENER), "--listen"],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=desk._log, env=env, text=True,
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=desk._log, env=env,
             start_new_session=True)
         self.entries = []
         self.changed = threading.Condition()

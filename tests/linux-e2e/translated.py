@@ -5,10 +5,10 @@ Python's own gettext, apart from the program's catalogues and its gettext."""
 import gettext
 import os
 import re
-import subprocess
 import tempfile
 
 import expect as x
+from harness import run_tool
 
 PO_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "po")
 
@@ -20,7 +20,7 @@ class Language:
         self.code = code
         with tempfile.TemporaryDirectory() as folder:
             mo = os.path.join(folder, f"{code}.mo")
-            subprocess.run(["msgfmt", "-o", mo, os.path.join(PO_DIR, f"{code}.po")], check=True)
+            run_tool(["msgfmt", "-o", mo, os.path.join(PO_DIR, f"{code}.po")], check=True)
             with open(mo, "rb") as f:
                 self.catalogue = gettext.GNUTranslations(f)
 

@@ -3,8 +3,9 @@ reader says), worked through the accessibility actions and the X keyboard and mo
 
 import os
 import re
-import subprocess
 import time
+
+from harness import run_tool
 
 pyatspi = None  # imported by connect(), once the lane's buses are in the environment
 
@@ -396,8 +397,8 @@ class KelvaneWindow:
     def icon_images(self):
         """The window's icon as a window manager reads it (_NET_WM_ICON): {(width, height):
         pixels as (r, g, b, a), top row first}."""
-        found = subprocess.run(["xprop", "-id", self.xid(), "-notype", "-f", "_NET_WM_ICON", "32c",
-                                "_NET_WM_ICON"], capture_output=True, text=True).stdout
+        found = run_tool(["xprop", "-id", self.xid(), "-notype", "-f", "_NET_WM_ICON", "32c",
+                          "_NET_WM_ICON"], capture_output=True, text=True).stdout
         numbers = [int(n) for n in re.findall(r"\d+", found.split("=", 1)[1])] if "=" in found else []
         images = {}
         while len(numbers) >= 2:
@@ -413,8 +414,8 @@ class KelvaneWindow:
         shell = dict(line.split("=", 1) for line in
                      xdotool("getwindowgeometry", "--shell", self.xid()).split() if "=" in line)
         left, top = int(shell["X"]), int(shell["Y"])
-        frame = subprocess.run(["xprop", "-id", self.xid(), "_GTK_FRAME_EXTENTS"],
-                               capture_output=True, text=True).stdout
+        frame = run_tool(["xprop", "-id", self.xid(), "_GTK_FRAME_EXTENTS"],
+                         capture_output=True, text=True).stdout
         numbers = [int(n) for n in re.findall(r"\d+", frame.split("=", 1)[-1])] if "=" in frame else []
         if len(numbers) == 4:
             left += numbers[0]
@@ -431,8 +432,8 @@ def _action_names(acc):
 
 
 def xdotool(*args):
-    result = subprocess.run(["xdotool"] + list(args), capture_output=True, text=True, timeout=20,
-                            env=os.environ)
+    result = run_tool(["xdotool"] + list(args), capture_output=True, text=True, timeout=20,
+                      env=os.environ)
     if result.returncode != 0:
         raise WindowError(f"xdotool {' '.join(args)} failed: {result.stderr.strip()}")
     return result.stdout
