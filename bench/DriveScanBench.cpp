@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/drives/DriveDescription.h"
-#include "core/drives/LetterScan.h"
+#include "windows/drives/LetterScan.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "core/clockfile/CivilCalendar.h"
 #include "windows/dialog/DialogServices.h"
-#include "core/drives/LetterDrives.h"
+#include "windows/drives/LetterDrives.h"
 #include "core/presenter/KelvanePresenter.h"
 #include "tests/unit/core/clockfile/CalendarTimeTesting.h"
 

@@ -18,13 +18,8 @@ const std::wstring kRoot = L"E:\\";
 constexpr int kUnwritten = 7;
 
 // The drive as the input reports it; only E:\ is ever asked about.
-class InputDrive : public DriveQueries {
+class InputDrive : public VolumeQueries {
 public:
-    std::uint32_t LogicalDrives() override { return 1U << 4; }
-    unsigned DriveType(const std::wstring& root) override {
-        FUZZ_CHECK(root == kRoot);
-        return kRemovable;
-    }
     std::optional<std::wstring> VolumeLabel(const std::wstring& root) override {
         FUZZ_CHECK(root == kRoot);
         return label;
@@ -39,7 +34,7 @@ public:
 };
 
 // "  Size of disk = S, Free space available = F", with S and F showing the total and free bytes.
-void CheckSizes(const std::wstring& text, const DriveQueries::Space& space) {
+void CheckSizes(const std::wstring& text, const VolumeQueries::Space& space) {
     const std::wstring sizeLead = L"  Size of disk = ";
     const std::wstring freeLead = L", Free space available = ";
     FUZZ_CHECK(text.compare(0, sizeLead.size(), sizeLead) == 0);
@@ -54,7 +49,7 @@ void CheckSizes(const std::wstring& text, const DriveQueries::Space& space) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
     const auto flags = Take<std::uint8_t>(input);
-    DriveQueries::Space space;
+    VolumeQueries::Space space;
     space.totalBytes = Take<std::uint64_t>(input);
     space.totalFreeBytes = Take<std::uint64_t>(input);
     space.availableToCaller = Take<std::uint64_t>(input);

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/drives/DriveDescription.h"
-#include "core/drives/LetterRows.h"
-#include "core/drives/LetterScan.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "windows/drives/LetterRows.h"
+#include "windows/drives/LetterScan.h"
 
 using namespace kelvane;
 using namespace kelvane::fuzz;

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/ports/DriveQueries.h"
+#include "core/ports/VolumeQueries.h"
 
 namespace kelvane {
 

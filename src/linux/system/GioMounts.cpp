@@ -11,7 +11,7 @@
 #include <glibmm/error.h>
 #include <glibmm/main.h>
 
-#include "core/drives/MountDrives.h"
+#include "linux/drives/MountDrives.h"
 #include "linux/system/GlibUtf8.h"
 #include "linux/system/MediaFolders.h"
 

@@ -9,8 +9,8 @@
 #include <giomm/volumemonitor.h>
 #include <sigc++/connection.h>
 
-#include "core/drives/MountDrives.h"
-#include "core/drives/MountFacts.h"
+#include "linux/drives/MountDrives.h"
+#include "linux/drives/MountFacts.h"
 
 namespace kelvane::gio {
 

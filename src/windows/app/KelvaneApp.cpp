@@ -3,8 +3,8 @@
 #include <commctrl.h>
 
 #include "windows/dialog/KelvaneDlg.h"
+#include "windows/drives/LetterDrives.h"
 #include "windows/messagemap/MainDialogWindow.h"
-#include "core/drives/LetterDrives.h"
 #include "core/texts/Catalogue.h"
 #include "windows/win32/LinkControl.h"
 #include "windows/win32/SystemCalendar.h"

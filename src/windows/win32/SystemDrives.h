@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ports/DriveQueries.h"
+#include "windows/drives/DriveQueries.h"
 
 namespace kelvane::win32 {
 

@@ -22,7 +22,7 @@
 
 #include "core/clockfile/CivilCalendar.h"
 #include "core/clockfile/TimeSetFile.h"
-#include "core/drives/MountDrives.h"
+#include "linux/drives/MountDrives.h"
 #include "linux/system/PosixFiles.h"
 #include "linux/system/GlibUtf8.h"
 #include "tests/unit/core/clockfile/CalendarTimeTesting.h"

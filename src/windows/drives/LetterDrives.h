@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/drives/DriveSource.h"
-#include "core/ports/DriveQueries.h"
+#include "windows/drives/DriveQueries.h"
 
 namespace kelvane {
 

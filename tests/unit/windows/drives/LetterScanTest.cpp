@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/drives/LetterScan.h"
+#include "windows/drives/LetterScan.h"
 #include "tests/fakes/FakeSystem.h"
 
 namespace kelvane {

@@ -1,4 +1,4 @@
-#include "core/drives/LetterRows.h"
+#include "windows/drives/LetterRows.h"
 
 namespace kelvane {
 

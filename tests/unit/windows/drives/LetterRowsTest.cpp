@@ -3,8 +3,8 @@
 #include <string>
 
 #include "core/drives/DriveDescription.h"
-#include "core/drives/LetterRows.h"
-#include "core/drives/LetterDrives.h"
+#include "windows/drives/LetterDrives.h"
+#include "windows/drives/LetterRows.h"
 #include "tests/fakes/FakeSystem.h"
 
 namespace kelvane {

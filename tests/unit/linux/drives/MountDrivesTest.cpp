@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/drives/MountDrives.h"
+#include "linux/drives/MountDrives.h"
 
 namespace kelvane {
 namespace {

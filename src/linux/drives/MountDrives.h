@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/drives/DriveSource.h"
-#include "core/drives/MountFacts.h"
+#include "linux/drives/MountFacts.h"
 
 namespace kelvane {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ports/DriveQueries.h"
+#include "windows/drives/DriveQueries.h"
 
 namespace kelvane {
 

@@ -1,7 +1,7 @@
-#include "core/drives/LetterDrives.h"
+#include "windows/drives/LetterDrives.h"
 
-#include "core/drives/LetterRows.h"
-#include "core/drives/LetterScan.h"
+#include "windows/drives/LetterRows.h"
+#include "windows/drives/LetterScan.h"
 
 namespace kelvane {
 

@@ -1,4 +1,4 @@
-#include "core/drives/MountDrives.h"
+#include "linux/drives/MountDrives.h"
 
 #include <algorithm>
 

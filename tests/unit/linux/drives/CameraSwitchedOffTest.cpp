@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/drives/MountDrives.h"
 #include "core/presenter/KelvanePresenter.h"
+#include "linux/drives/MountDrives.h"
 #include "tests/fakes/FakeSystem.h"
 #include "tests/fakes/FakeView.h"
 #include "tests/fakes/UserTexts.h"

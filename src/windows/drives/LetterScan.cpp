@@ -1,4 +1,4 @@
-#include "core/drives/LetterScan.h"
+#include "windows/drives/LetterScan.h"
 
 #include "core/drives/DriveDescription.h"
 

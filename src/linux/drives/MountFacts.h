@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/ports/DriveQueries.h"
+#include "core/ports/VolumeQueries.h"
 
 namespace kelvane {
 
