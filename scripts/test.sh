@@ -40,9 +40,11 @@ run_ctest() {
     log=$(mktemp)
     ctest --test-dir "$build" --output-on-failure "$@" 2>&1 | tee "$log"
     local status=${PIPESTATUS[0]}
-    local summary skipped
+    local summary skipped disabled
     summary=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1)
-    skipped=$(grep -cE '^[[:space:]]+[0-9]+ - .* \((Skipped|Disabled)\)$' "$log")
+    # ctest's total counts a skipped test but not a disabled one.
+    skipped=$(grep -cE '^[[:space:]]+[0-9]+ - .* \(Skipped\)$' "$log")
+    disabled=$(grep -cE '^[[:space:]]+[0-9]+ - .* \(Disabled\)$' "$log")
     rm -f "$log"
     if [[ -z $summary ]]; then
         results+=("$name: no tests ran")
@@ -52,7 +54,7 @@ run_ctest() {
     local failed total
     failed=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/' <<<"$summary")
     total=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\2/' <<<"$summary")
-    results+=("$name: $((total - failed - skipped)) passed, $failed failed, $skipped skipped")
+    results+=("$name: $((total - failed - skipped)) passed, $failed failed, $((skipped + disabled)) skipped")
     ((status == 0)) || failed_runs=$((failed_runs + 1))
 }
 
