@@ -3,8 +3,8 @@
 of the dialog templates and the string table in src/res/kelvane.rc, the catalogue
 src/core/texts/Catalogue.def, and the Linux program's desktop entry and AppStream metainfo (the
 texts that msgfmt --desktop and --xml look up there). One entry per distinct text; msgid is the
-text itself. The seconds line is a plural entry: one English text, a form per plural form of
-each language.
+text itself. A text the catalogue counts (KELVANE_COUNTED_TEXT, the seconds line) is a plural
+entry: one English text, a form per plural form of each language.
 
 Usage: make_pot.py OUTPUT [--compare CHECKED_IN]
 With --compare, exits with 1 and a diff when CHECKED_IN differs from what was written.
@@ -20,17 +20,11 @@ RC = "src/res/kelvane.rc"
 CATALOGUE = "src/core/texts/Catalogue.def"
 DESKTOP = "src/linux/res/kelvane.desktop.in"
 METAINFO = "src/linux/res/kelvane.metainfo.xml.in"
-# Texts counted by a number: English keeps one text for every number.
-PLURALS = {"You have $ seconds to do this."}
-
 DIALOGS = {"IDD_KELVANE_DIALOG": "The main window", "IDD_ABOUTBOX": "The About box"}
 # What a translator needs to know of a template's text beyond where it shows.
 RC_NOTES = {
     ("IDD_KELVANE_DIALOG", "IDC_STATIC_STEP3"): '"Power" is the name of the camera\'s button.',
     ("IDD_KELVANE_DIALOG", "IDC_STATIC_STEP2"): 'The button\'s name as the button "Write data to camera" shows it.',
-    ("IDD_KELVANE_DIALOG", "IDC_STATIC_SECONDS"): "$: the seconds left, a whole number, counting down to 0. "
-                                                  "English has one text for every number; give each plural "
-                                                  "form of your language.",
     ("IDD_ABOUTBOX", "IDC_STATIC_VERSION"): '$: the version line, such as "Version: 1.0.0.1".',
     ("IDD_ABOUTBOX", "IDC_MFCLINK"): "The title of a forum thread that the link opens.",
     ("STRINGTABLE", "IDS_ABOUTBOX"): "The window menu's entry that opens the About box; & marks its access key. "
@@ -75,17 +69,21 @@ def rc_texts(path):
 
 
 def catalogue_texts(path):
+    """(text, note, line) of each text of the catalogue, and the set of the counted ones."""
     with open(os.path.join(ROOT, path), encoding="utf-8") as f:
         source = f.read()
     pieces = r'((?:\s*' + C_STRING + r')+)'
-    entries = []
-    for match in re.finditer(r"^KELVANE_TEXT\(\s*(\w+)\s*," + pieces + r"\s*," + pieces + r"\s*\)", source, re.M):
-        joined = [c_unescape("".join(re.findall(C_STRING, group))) for group in (match.group(2), match.group(4))]
+    entries, counted = [], set()
+    pattern = r"^KELVANE_(COUNTED_)?TEXT\(\s*(\w+)\s*," + pieces + r"\s*," + pieces + r"\s*\)"
+    for match in re.finditer(pattern, source, re.M):
+        joined = [c_unescape("".join(re.findall(C_STRING, group))) for group in (match.group(3), match.group(5))]
         number = source.count("\n", 0, match.start()) + 1
         entries.append((joined[0], joined[1], number))
+        if match.group(1):
+            counted.add(joined[0])
     if not entries:
         raise SystemExit(f"make_pot.py: no texts in {path}")
-    return entries
+    return entries, counted
 
 
 # The keys of the desktop entry that msgfmt --desktop translates, and what each is.
@@ -143,7 +141,8 @@ def po_string(text):
 
 def pot():
     merged = {}  # text -> (notes, references), in order of first appearance
-    sources = ((RC, rc_texts(RC)), (CATALOGUE, catalogue_texts(CATALOGUE)),
+    catalogue, plurals = catalogue_texts(CATALOGUE)
+    sources = ((RC, rc_texts(RC)), (CATALOGUE, catalogue),
                (DESKTOP, desktop_texts(DESKTOP)), (METAINFO, metainfo_texts(METAINFO)))
     for path, entries in sources:
         for text, note, line in entries:
@@ -166,7 +165,7 @@ def pot():
         out += [f"#. {note}" for note in notes]
         out.append("#: " + " ".join(references))
         out.append(f"msgid {po_string(text)}")
-        if text in PLURALS:
+        if text in plurals:
             out += [f"msgid_plural {po_string(text)}", 'msgstr[0] ""', 'msgstr[1] ""']
         else:
             out.append('msgstr ""')

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/presenter/MainView.h"
+#include "core/workflow/WorkflowState.h"
 
 namespace kelvane::testing {
 
@@ -53,6 +54,17 @@ public:
     }
 
     bool BoxVisible() const { return look.box != BoxPlace::Hidden; }
+
+    // The step the window shows, read as the user reads it, from the bold lines: the list alone
+    // while no camera is listed, the list and step 1 once one is; Reset while nothing was shown.
+    WorkflowState ShownStep() const {
+        if (look.step4Bold) return WorkflowState::Disconnected;
+        if (look.step3Bold) return WorkflowState::Countdown;
+        if (look.step2Bold) return WorkflowState::DriveSelected;
+        if (look.step1Bold) return WorkflowState::SelectDrive;
+        if (look.listBold) return WorkflowState::NoCamera;
+        return WorkflowState::Reset;
+    }
 
     std::vector<std::wstring> rows;
     std::optional<int> selected;

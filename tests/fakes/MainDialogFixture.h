@@ -21,7 +21,7 @@ protected:
         step1 = &window.Add(IDC_STATIC_STEP1, {110, 250, 626, 263});
         step2 = &window.Add(IDC_STATIC_STEP2, {110, 270, 626, 283});
         step3 = &window.Add(IDC_STATIC_STEP3, {110, 300, 626, 313});
-        seconds = &window.Add(IDC_STATIC_SECONDS, {122, 316, 499, 329}, L"You have $ seconds to do this.");
+        seconds = &window.Add(IDC_STATIC_SECONDS, {122, 316, 499, 329});
         step4 = &window.Add(IDC_STATIC_STEP4, {110, 334, 566, 348});
         countdown = &window.Add(IDC_EDIT_COUNTDOWN, {572, 330, 626, 364});
         restart = &window.Add(IDC_BUTTON_RESTART, {110, 365, 185, 388}, L"Restart");

@@ -8,9 +8,8 @@
 
 namespace kelvane::testing {
 
-// As the user reads them; the program's own constants are not used, so that a slip in one shows.
+// As the user reads it; the program's own constant is not used, so that a slip in one shows.
 inline const std::wstring kHintRow = L"Please connect your camera to the USB port and turn it on";
-inline const std::wstring kSecondsTemplate = L"You have $ seconds to do this.";
 
 // The workflow over fakes: drives by letter, a window that records what it shows.
 class PresenterFixture : public ::testing::Test {
@@ -23,7 +22,7 @@ protected:
     }
     void RemoveDrive(wchar_t letter) { system.drives.drives.erase(letter); }
 
-    void Open() { presenter.Open(kSecondsTemplate); }
+    void Open() { presenter.Open(); }
 
     // A user's click on a row changes the selection, then the list tells the presenter.
     void ClickRow(std::optional<int> row) {

@@ -51,11 +51,11 @@ struct Session {
             LogicalFont{.height = -15, .weight = 400, .charSet = 238, .faceName = L"Microsoft Sans Serif"});
         list = &window.AddList(IDC_LIST_DRIVES, {110, 120, 626, 245});
         write = &window.Add(IDOK, {420, 365, 545, 388}, L"Write data to camera");
-        window.Add(IDC_STATIC_STEP1, {110, 250, 626, 263});
-        window.Add(IDC_STATIC_STEP2, {110, 270, 626, 283});
-        window.Add(IDC_STATIC_STEP3, {110, 300, 626, 313});
-        window.Add(IDC_STATIC_SECONDS, {122, 316, 499, 329}, L"You have $ seconds to do this.");
-        window.Add(IDC_STATIC_STEP4, {110, 334, 566, 348});
+        step1 = &window.Add(IDC_STATIC_STEP1, {110, 250, 626, 263});
+        step2 = &window.Add(IDC_STATIC_STEP2, {110, 270, 626, 283});
+        step3 = &window.Add(IDC_STATIC_STEP3, {110, 300, 626, 313});
+        window.Add(IDC_STATIC_SECONDS, {122, 316, 499, 329});
+        step4 = &window.Add(IDC_STATIC_STEP4, {110, 334, 566, 348});
         countdown = &window.Add(IDC_EDIT_COUNTDOWN, {572, 330, 626, 364});
         restart = &window.Add(IDC_BUTTON_RESTART, {110, 365, 185, 388}, L"Restart");
         window.Add(IDC_STATIC_HEADER, {100, 52, 616, 65}, L"Kelvane, $");
@@ -67,10 +67,36 @@ struct Session {
     FakeDialogWindow window{Rect{100, 50, 0, 0}};
     FakeList* list{};
     FakeControl* write{};
+    FakeControl* step1{};
+    FakeControl* step2{};
+    FakeControl* step3{};
+    FakeControl* step4{};
     FakeControl* countdown{};
     FakeControl* restart{};
     CKelvaneDlg dialog{services};
+    std::optional<std::wstring> camera;  // the letter of the card last written to
 };
+
+// The step the dialog shows, read from its bold lines as a user reads them: the list alone while
+// no camera is listed, the list and step 1 once one is.
+WorkflowState ShownStep(const Session& s) {
+    const FontHandle bold = s.dialog.m_fontBold.Get();
+    if (s.step4->font == bold) return WorkflowState::Disconnected;
+    if (s.step3->font == bold) return WorkflowState::Countdown;
+    if (s.step2->font == bold) return WorkflowState::DriveSelected;
+    if (s.step1->font == bold) return WorkflowState::SelectDrive;
+    if (s.list->font == bold) return WorkflowState::NoCamera;
+    return WorkflowState::Reset;
+}
+
+// The number in the countdown box, when it holds one.
+std::optional<std::int32_t> BoxNumber(const Session& s) {
+    const std::wstring& text = s.countdown->text;
+    if (text.empty() || text.size() > 9 || !std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; })) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(std::stol(text));
+}
 
 wchar_t TakeLetter(FuzzedDataProvider& input) { return static_cast<wchar_t>(L'A' + Take<std::uint8_t>(input) % 26); }
 
@@ -89,20 +115,18 @@ void Broadcast(Session& s, std::uint8_t kind) {
     FUZZ_CHECK(s.dialog.OnDeviceChange(kEvents[kind % 3], 0) == 0);
 }
 
-// Whatever the events, the list, the state and the controls agree.
+// Whatever the events, the list, the step shown and the other controls agree.
 void CheckConsistent(Session& s) {
-    const CKelvanePresenter& dialog = s.dialog.Presenter();
     const std::vector<std::wstring>& rows = s.list->rows;
-    const WorkflowState state = dialog.State();
-    FUZZ_CHECK(state >= WorkflowState::Reset && state <= WorkflowState::Disconnected);
+    const WorkflowState state = ShownStep(s);
     FUZZ_CHECK(state != WorkflowState::Reset);  // every handler decides the state anew
 
     // The hint row stands alone; an empty list is left only by the camera going off.
     const bool hintAlone = rows.size() == 1 && rows[0] == kHintRowText;
     FUZZ_CHECK(std::count(rows.begin(), rows.end(), kHintRowText) == (hintAlone ? 1 : 0));
     if (rows.empty()) FUZZ_CHECK(state == WorkflowState::Disconnected);
-    FUZZ_CHECK(dialog.CameraListed() == (!rows.empty() && !hintAlone));
     if (hintAlone) FUZZ_CHECK(state == WorkflowState::NoCamera);
+    if (!rows.empty() && !hintAlone) FUZZ_CHECK(state != WorkflowState::NoCamera);
 
     // Only a drive chosen by a selected row can be written to.
     FUZZ_CHECK(s.write->enabled == (state == WorkflowState::DriveSelected));
@@ -110,22 +134,16 @@ void CheckConsistent(Session& s) {
     FUZZ_CHECK(s.countdown->visible == (state >= WorkflowState::Countdown));
     if (state == WorkflowState::DriveSelected) {
         FUZZ_CHECK(s.list->selected && *s.list->selected >= 0 && *s.list->selected < static_cast<int>(rows.size()));
-        FUZZ_CHECK(rows[static_cast<std::size_t>(*s.list->selected)].substr(0, 1) == dialog.DriveKey());
+        FUZZ_CHECK(rows[static_cast<std::size_t>(*s.list->selected)] != kHintRowText);
     }
-    if (!dialog.DriveKey().empty()) {
-        FUZZ_CHECK(state == WorkflowState::DriveSelected || state == WorkflowState::Countdown);
-    }
-    // A countdown runs only while its card is listed.
+    // A countdown runs only while the card written to is listed.
     if (state == WorkflowState::Countdown) {
+        FUZZ_CHECK(s.camera.has_value());
         FUZZ_CHECK(std::any_of(rows.begin(), rows.end(),
-                               [&](const std::wstring& row) { return row.substr(0, 1) == dialog.DriveKey(); }));
+                               [&](const std::wstring& row) { return row.substr(0, 1) == *s.camera; }));
         FUZZ_CHECK(s.window.TimerRunning(kCountdownTimerId));
     }
-    FUZZ_CHECK((dialog.TimerRunning()) == s.window.TimerRunning(kCountdownTimerId));
-    if (dialog.TimerRunning()) {
-        FUZZ_CHECK(dialog.Remaining() >= 0);
-        FUZZ_CHECK(s.countdown->text == std::to_wstring(dialog.Remaining()));
-    }
+    if (s.window.TimerRunning(kCountdownTimerId)) FUZZ_CHECK(BoxNumber(s).has_value());
 }
 
 // Messages come only from the writer at a click and from the countdown's end at a tick; after a
@@ -179,8 +197,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         Event event = Event::Other;
         bool listOrDevice = false;  // a broadcast or a click in the list
-        const WorkflowState stateBefore = s.dialog.Presenter().State();
-        const bool timerBefore = s.dialog.Presenter().TimerRunning();
+        const WorkflowState stateBefore = ShownStep(s);
+        const bool timerBefore = s.window.TimerRunning(kCountdownTimerId);
         const std::wstring numberBefore = s.countdown->text;
 
         switch (Take<std::uint8_t>(input) % 10) {
@@ -210,6 +228,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
             }
             case 4:
+                if (writeEnabled && selectedPath) s.camera = selectedPath->substr(0, 1);
                 s.dialog.OnBnClickedOk();
                 event = Event::WriteClick;
                 if (writeEnabled) lastNumber.reset();  // a new countdown
@@ -261,21 +280,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CheckConsistent(s);
         // Once the camera is off, the list and the devices change nothing of the count.
         if (listOrDevice && stateBefore == WorkflowState::Disconnected) {
-            FUZZ_CHECK(s.dialog.Presenter().State() == WorkflowState::Disconnected);
-            FUZZ_CHECK(s.dialog.Presenter().TimerRunning() == timerBefore);
+            FUZZ_CHECK(ShownStep(s) == WorkflowState::Disconnected);
+            FUZZ_CHECK(s.window.TimerRunning(kCountdownTimerId) == timerBefore);
             FUZZ_CHECK(s.countdown->text == numberBefore && s.countdown->visible);
         }
         CheckMessages(s.system.messages.shown, messagesBefore, event);
         if (event == Event::WriteClick && s.system.messages.shown.size() > messagesBefore) {
-            FUZZ_CHECK(!s.dialog.Presenter().TimerRunning());
+            FUZZ_CHECK(!s.window.TimerRunning(kCountdownTimerId));
         }
         CheckFiles(s, createdBefore, event, writeEnabled, selectedPath);
 
         // The number never counts up while its timer runs, and 0 shows before the end.
         const bool closed = s.system.messages.shown.size() > messagesBefore && event == Event::Tick;
         if (closed) FUZZ_CHECK(lastNumber == 0);
-        if (s.dialog.Presenter().TimerRunning()) {
-            const std::int32_t remaining = s.dialog.Presenter().Remaining();
+        if (s.window.TimerRunning(kCountdownTimerId)) {
+            const std::int32_t remaining = BoxNumber(s).value_or(-1);
             if (lastNumber && event == Event::Tick) FUZZ_CHECK(remaining <= *lastNumber);
             lastNumber = remaining;
         } else {

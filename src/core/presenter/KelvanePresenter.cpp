@@ -1,14 +1,10 @@
 #include "core/presenter/KelvanePresenter.h"
 
-#include <utility>
-
 #include "core/clockfile/ClockTarget.h"
 #include "core/clockfile/TimeSetFile.h"
 #include "core/shared/DecimalText.h"
-#include "core/shared/Placeholder.h"
 #include "core/texts/Catalogue.h"
 #include "core/texts/Messages.h"
-#include "core/texts/Translation.h"
 #include "core/workflow/CountdownLength.h"
 #include "core/workflow/CountdownRules.h"
 
@@ -17,8 +13,7 @@ namespace kelvane {
 CKelvanePresenter::CKelvanePresenter(MainView& view, const WorkflowServices& services)
     : m_view(view), m_services(services) {}
 
-void CKelvanePresenter::Open(std::wstring secondsTemplate) {
-    m_strSecondsTemplate = std::move(secondsTemplate);
+void CKelvanePresenter::Open() {
     UpdateSecondsLabel(kShortLeadSeconds);
     RefreshDriveList();
 }
@@ -142,21 +137,17 @@ void CKelvanePresenter::Tick() {
     StartTimer(step.nextTickMs);
 }
 
+// The scan decides the state afresh: from Reset, with the rebuilt list unselected, the rules
+// settle at once, so one evaluation is all it takes.
 void CKelvanePresenter::Restart() {
     StopTimer();
     m_view.ShowCountdown(L"");
     UpdateSecondsLabel(kShortLeadSeconds);
     m_nState = WorkflowState::Reset;
     RefreshDriveList();
-    EvaluateState();
-    ApplyStatePresentation();
 }
 
-void CKelvanePresenter::UpdateSecondsLabel(std::int32_t seconds) {
-    // The English template is the key of the line's plural forms in the chosen language.
-    const auto count = static_cast<std::uint64_t>(seconds < 0 ? 0 : seconds);
-    m_view.ShowSeconds(FillPlaceholder(TranslatePlural(m_strSecondsTemplate, count), DecimalText(seconds)));
-}
+void CKelvanePresenter::UpdateSecondsLabel(std::int32_t seconds) { m_view.ShowSeconds(SecondsLine(seconds)); }
 
 std::optional<std::int64_t> CKelvanePresenter::MillisecondsLeft() const {
     if (!m_nDeadline) return std::nullopt;

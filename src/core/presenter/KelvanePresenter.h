@@ -34,9 +34,8 @@ public:
     CKelvanePresenter(const CKelvanePresenter&) = delete;
     CKelvanePresenter& operator=(const CKelvanePresenter&) = delete;
 
-    // The window has opened: the seconds label shows 60 and the first scan runs. The template is
-    // the label's English text, with $ for the number.
-    void Open(std::wstring secondsTemplate);
+    // The window has opened: the seconds line shows 60 and the first scan runs.
+    void Open();
 
     // The drives may have changed: a device arrived or was removed, a card was mounted or unmounted.
     void DrivesChanged();
@@ -47,16 +46,6 @@ public:
     // A tick of the countdown's timer.
     void Tick();
     void Restart();
-
-    // The working state, as the tests read it.
-    WorkflowState State() const { return m_nState; }
-    const std::wstring& DriveKey() const { return m_strDriveKey; }
-    bool CameraListed() const { return m_bCameraListed; }
-    bool TimerRunning() const { return m_bTimerRunning; }
-    std::int32_t Remaining() const { return m_nRemaining; }
-    const std::wstring& SecondsTemplate() const { return m_strSecondsTemplate; }
-    // The look of the state, as last shown.
-    const StepLook& Look() const { return m_look; }
 
 private:
     // The steps those handlers are made of.
@@ -81,7 +70,6 @@ private:
     bool m_bTimerRunning = false;
     // When the box shows 0, on the steady clock; none when no countdown was started.
     std::optional<std::int64_t> m_nDeadline;
-    std::wstring m_strSecondsTemplate;
     std::vector<DriveRow> m_rows;  // in list order, the hint row included
     StepLook m_look;               // as last shown
 };

@@ -11,7 +11,9 @@ namespace {
 // L"" joins each English text's pieces into one wide literal.
 constexpr std::wstring_view kEnglish[] = {
 #define KELVANE_TEXT(id, english, note) L"" english,
+#define KELVANE_COUNTED_TEXT KELVANE_TEXT
 #include "core/texts/Catalogue.def"
+#undef KELVANE_COUNTED_TEXT
 #undef KELVANE_TEXT
 };
 
@@ -22,6 +24,8 @@ std::wstring_view English(TextId id) {
 }  // namespace
 
 std::wstring TextOf(TextId id) { return Translate(English(id)); }
+
+std::wstring CountedTextOf(TextId id, std::uint64_t count) { return TranslatePlural(English(id), count); }
 
 std::wstring TextOf(TextId id, std::initializer_list<TextValue> values) {
     const std::wstring translated = Translate(English(id));

@@ -1,5 +1,7 @@
 #include "core/texts/Messages.h"
 
+#include "core/shared/DecimalText.h"
+#include "core/shared/Placeholder.h"
 #include "core/texts/Catalogue.h"
 
 namespace kelvane {
@@ -34,6 +36,11 @@ std::wstring TimeSetMessage(TimeSetOutcome outcome, const ClockTarget& target) {
 
 std::wstring ClosingMessage(CountdownEnd end) {
     return std::wstring(TextOf(end == CountdownEnd::CameraSet ? TextId::CameraSet : TextId::TooSlow));
+}
+
+std::wstring SecondsLine(std::int32_t seconds) {
+    const auto count = static_cast<std::uint64_t>(seconds < 0 ? 0 : seconds);
+    return FillPlaceholder(CountedTextOf(TextId::SecondsLeft, count), DecimalText(seconds));
 }
 
 }  // namespace kelvane

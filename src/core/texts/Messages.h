@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "core/clockfile/ClockTarget.h"
@@ -17,5 +18,9 @@ std::wstring ClockFailureMessage(ClockStatus status);
 std::wstring TimeSetMessage(TimeSetOutcome outcome, const ClockTarget& target);
 
 std::wstring ClosingMessage(CountdownEnd end);
+
+// The line under step 3: the seconds the user has to switch the camera off, in the language's
+// form for that number.
+std::wstring SecondsLine(std::int32_t seconds);
 
 }  // namespace kelvane

@@ -52,7 +52,7 @@ KelvaneWindow::KelvaneWindow(const WorkflowServices& services, sigc::signal<void
       m_buttons(Gtk::Orientation::HORIZONTAL) {
     BuildLayout();
 
-    m_presenter.Open(kSecondsTemplate);
+    m_presenter.Open();
     m_mountsChanged = mountsChanged.connect(sigc::mem_fun(m_presenter, &CKelvanePresenter::DrivesChanged));
 
     // The first focus goes to Exit: on the list it would select a drive the user never chose.

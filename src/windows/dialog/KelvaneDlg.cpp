@@ -67,7 +67,7 @@ bool CKelvaneDlg::OnInitDialog() {
     const int columnWidth = m_listDrives->ClientRect().Width() - Window().VerticalScrollBarWidth();
     m_listDrives->InsertColumn(0, TextOf(TextId::DriveListTitle), columnWidth);
 
-    m_presenter.Open(m_staticSeconds->Text());
+    m_presenter.Open();
     return true;
 }
 
@@ -92,13 +92,9 @@ void CKelvaneDlg::OnDriveListNotify(std::intptr_t* result) {
 // Enter reaches the dialog as this command too.
 void CKelvaneDlg::OnBnClickedOk() { m_presenter.Write(); }
 
-// Every tick counts, whatever timer it names. A tick that counted on, rather than a late one or
-// the one that ended the countdown, goes on to the window's default handling.
-void CKelvaneDlg::OnTimer(std::uintptr_t /*timerId*/) {
-    const bool counting = m_presenter.TimerRunning();
-    m_presenter.Tick();
-    if (counting && m_presenter.Look().box != BoxPlace::Hidden) Window().Default();
-}
+// Every tick counts, whatever timer it names; the window's default handling has nothing to do
+// with one.
+void CKelvaneDlg::OnTimer(std::uintptr_t /*timerId*/) { m_presenter.Tick(); }
 
 void CKelvaneDlg::OnBnClickedRestart() { m_presenter.Restart(); }
 

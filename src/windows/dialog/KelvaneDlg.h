@@ -38,8 +38,6 @@ public:
     void OnPaint();
     IconHandle OnQueryDragIcon() const;
 
-    const CKelvanePresenter& Presenter() const { return m_presenter; }
-
 protected:
     void DoDataExchange(DataExchange& dx) override;
     bool OnInitDialog() override;

@@ -91,7 +91,7 @@ MAIN_DIALOG = {
         (1002, "Static",
          "3. Press the camera \"Power\" button for 2-3 seconds until the yellow LED turns off.",
          (7, 135, 344, 8), CHILD | SS_LEFT | WS_GROUP),
-        (1003, "Static", "You have $ seconds to do this.", (15, 145, 251, 8),
+        (1003, "Static", "", (15, 145, 251, 8),
          CHILD | SS_LEFT | WS_GROUP),
         (1004, "Static",
          "4. Disconnect the camera from the PC and Turn it on when the counter shows 0 seconds.",

@@ -1,3 +1,4 @@
+#include <functional>
 #include <ostream>
 
 #include "tests/fakes/PresenterFixture.h"
@@ -42,7 +43,7 @@ class ThreeForms : public Translation {
 public:
     std::optional<std::wstring> Find(std::wstring_view) const override { return std::nullopt; }
     std::optional<std::wstring> FindPlural(std::wstring_view english, std::uint64_t n) const override {
-        if (english != kSecondsTemplate) return std::nullopt;
+        if (english != L"You have $ seconds to do this.") return std::nullopt;
         if (n == 1) return L"one $";
         if (n % 10 >= 2 && n % 10 <= 4 && (n % 100 < 12 || n % 100 > 14)) return L"few $";
         return L"many $";
@@ -82,7 +83,7 @@ TEST_F(Countdown, CameraNeverSwitchedOffShowsZeroAtTheDeadlineThenTheTimeout) {
 
     // Behind the message the dialog already shows the restarted workflow.
     view.whileOpen = [&] {
-        EXPECT_EQ(presenter.State(), WorkflowState::SelectDrive);
+        EXPECT_EQ(view.ShownStep(), WorkflowState::SelectDrive);
         EXPECT_EQ(view.countdown, L"");
         EXPECT_FALSE(view.BoxVisible());
         EXPECT_EQ(view.seconds, L"You have 60 seconds to do this.");
@@ -102,7 +103,7 @@ TEST_F(Countdown, CameraRemovedKeepsTheBoxCountingWithTheLabelFrozenThenSucceeds
     EXPECT_EQ(view.seconds, L"You have 11 seconds to do this.");
     Ticks(10);
     EXPECT_EQ(view.messages, std::vector<std::wstring>{kSuccessMessage});
-    EXPECT_EQ(presenter.State(), WorkflowState::NoCamera);
+    EXPECT_EQ(view.ShownStep(), WorkflowState::NoCamera);
 }
 
 // What the list may do once the camera is off; none of it concerns the camera any more.
@@ -160,7 +161,7 @@ TEST_P(CameraOff, TheListChangesNothingAndTheCountGoesOnBesideStepFourToTheSucce
     Ticks(3);
     RemoveDrive(L'E');
     DeviceChange();
-    ASSERT_EQ(presenter.State(), WorkflowState::Disconnected);
+    ASSERT_EQ(view.ShownStep(), WorkflowState::Disconnected);
     const std::wstring frozenLabel = view.seconds;
 
     for (const ListEvent& event : GetParam().events) {
@@ -171,7 +172,7 @@ TEST_P(CameraOff, TheListChangesNothingAndTheCountGoesOnBesideStepFourToTheSucce
         const int stops = view.timerStops;
         Apply(event);
 
-        EXPECT_EQ(presenter.State(), WorkflowState::Disconnected);
+        EXPECT_EQ(view.ShownStep(), WorkflowState::Disconnected);
         EXPECT_EQ(view.look.box, BoxPlace::BesideStep4);
         EXPECT_TRUE(view.look.step4Bold);
         EXPECT_TRUE(view.look.restartEnabled);
@@ -201,7 +202,7 @@ TEST_P(CameraOff, TheListChangesNothingAndTheCountGoesOnBesideStepFourToTheSucce
         EXPECT_EQ(ShownRows(), rescanned);
         EXPECT_EQ(view.countdown, L"");
         EXPECT_FALSE(TimerRunning());
-        EXPECT_EQ(presenter.State(),
+        EXPECT_EQ(view.ShownStep(),
                   rescanned.front() == kHintRow ? WorkflowState::NoCamera : WorkflowState::SelectDrive);
     };
     Tick();
@@ -238,7 +239,7 @@ TEST_F(Countdown, RestartAfterTheCameraWentOffEndsTheCountWithoutAMessage) {
     EXPECT_FALSE(TimerRunning());
     EXPECT_EQ(view.countdown, L"");
     EXPECT_EQ(view.seconds, L"You have 60 seconds to do this.");
-    EXPECT_EQ(presenter.State(), WorkflowState::SelectDrive);
+    EXPECT_EQ(view.ShownStep(), WorkflowState::SelectDrive);
     EXPECT_FALSE(view.BoxVisible());
     system.clock.Advance(20'000);
     presenter.Tick();  // a tick already on its way
@@ -251,11 +252,10 @@ TEST_F(Countdown, RestartDuringCountdownStopsEmptiesAndRescansWithoutMessage) {
     const int scans = system.drives.maskQueries;
     presenter.Restart();
     EXPECT_FALSE(TimerRunning());
-    EXPECT_FALSE(presenter.TimerRunning());
     EXPECT_EQ(view.countdown, L"");
     EXPECT_EQ(view.seconds, L"You have 60 seconds to do this.");
     EXPECT_EQ(system.drives.maskQueries, scans + 1);
-    EXPECT_EQ(presenter.State(), WorkflowState::SelectDrive);
+    EXPECT_EQ(view.ShownStep(), WorkflowState::SelectDrive);
     EXPECT_TRUE(view.messages.empty());
 }
 
@@ -264,8 +264,84 @@ TEST_F(Countdown, RestartWithoutATimerStopsNothing) {
     Open();
     presenter.Restart();
     EXPECT_EQ(view.timerStops, 0);
-    EXPECT_EQ(presenter.State(), WorkflowState::SelectDrive);
+    EXPECT_EQ(view.ShownStep(), WorkflowState::SelectDrive);
 }
+
+class RestartFrom;
+
+struct RestartCase {
+    const char* name;
+    std::function<void(RestartFrom&)> before;
+
+    friend void PrintTo(const RestartCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RestartFrom : public Countdown, public ::testing::WithParamInterface<RestartCase> {
+public:
+    using Countdown::AddCard;
+    using Countdown::ClickRow;
+    using Countdown::DeviceChange;
+    using Countdown::Open;
+    using Countdown::RemoveDrive;
+    using Countdown::StartCountdownOnCard;
+    using Countdown::Ticks;
+};
+
+// Wherever the user presses it, Restart leaves the window as a fresh start over the same
+// drives leaves it: the rescanned rows with none selected, the step they lead to, an empty
+// box out of sight, 60 seconds, and no countdown.
+TEST_P(RestartFrom, TheWindowLooksAsAtAFreshStart) {
+    GetParam().before(*this);
+    presenter.Restart();
+
+    FakeView fresh;
+    CKelvanePresenter started(fresh, system.Workflow());
+    started.Open();
+    EXPECT_EQ(view.rows, fresh.rows);
+    EXPECT_FALSE(view.selected.has_value());
+    EXPECT_EQ(view.look, fresh.look);
+    EXPECT_EQ(view.ShownStep(), system.drives.drives.empty() ? WorkflowState::NoCamera : WorkflowState::SelectDrive);
+    EXPECT_EQ(view.countdown, L"");
+    EXPECT_EQ(view.seconds, L"You have 60 seconds to do this.");
+    EXPECT_FALSE(TimerRunning());
+    EXPECT_TRUE(view.messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, RestartFrom,
+    ::testing::Values(RestartCase{"CardSelected",
+                                  [](RestartFrom& t) {
+                                      t.AddCard(L'E');
+                                      t.Open();
+                                      t.ClickRow(0);
+                                  }},
+                      RestartCase{"DuringTheCountdown",
+                                  [](RestartFrom& t) {
+                                      t.StartCountdownOnCard();
+                                      t.Ticks(2);
+                                  }},
+                      RestartCase{"CameraOffAndNoDriveLeft",
+                                  [](RestartFrom& t) {
+                                      t.StartCountdownOnCard();
+                                      t.RemoveDrive(L'E');
+                                      t.DeviceChange();
+                                  }},
+                      RestartCase{"CameraOffAndAnotherCardCame",
+                                  [](RestartFrom& t) {
+                                      t.StartCountdownOnCard();
+                                      t.RemoveDrive(L'E');
+                                      t.DeviceChange();
+                                      t.AddCard(L'F');
+                                      t.DeviceChange();
+                                  }},
+                      RestartCase{"CountdownStoppedByAnotherCard",
+                                  [](RestartFrom& t) {
+                                      t.StartCountdownOnCard();
+                                      t.AddCard(L'F');
+                                      t.DeviceChange();
+                                      t.ClickRow(1);
+                                  }}),
+    [](const ::testing::TestParamInfo<RestartCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Countdown, ATickWithoutARunningCountdownChangesNothing) {
     StartCountdownOnCard();
@@ -274,7 +350,7 @@ TEST_F(Countdown, ATickWithoutARunningCountdownChangesNothing) {
     EXPECT_EQ(view.countdown, L"");
     EXPECT_FALSE(TimerRunning());
     EXPECT_TRUE(view.messages.empty());
-    EXPECT_EQ(presenter.State(), WorkflowState::SelectDrive);
+    EXPECT_EQ(view.ShownStep(), WorkflowState::SelectDrive);
 }
 
 TEST_F(Countdown, ALateTickShowsTheClocksNumberAndTheNextComesOnTheWholeSecond) {
@@ -304,12 +380,12 @@ TEST_F(Countdown, ATimerThatCannotStartLeavesTheStartingNumber) {
     ClickRow(0);
     view.refuseTimer = true;
     presenter.Write();
-    EXPECT_FALSE(presenter.TimerRunning());
+    EXPECT_FALSE(TimerRunning());
     EXPECT_EQ(view.countdown, L"14");
     presenter.Tick();  // nothing was started, so nothing counts
     EXPECT_EQ(view.countdown, L"14");
     presenter.Restart();
-    EXPECT_EQ(presenter.State(), WorkflowState::SelectDrive);
+    EXPECT_EQ(view.ShownStep(), WorkflowState::SelectDrive);
     EXPECT_EQ(view.countdown, L"");
 }
 
@@ -321,7 +397,6 @@ TEST_F(Countdown, ATimerThatCannotBeReArmedMidwayStopsTheCountdownWhereItStands)
     view.refuseTimer = true;
     Tick();
     EXPECT_EQ(view.countdown, L"10");
-    EXPECT_FALSE(presenter.TimerRunning());
     EXPECT_FALSE(TimerRunning());
     system.clock.Advance(20'000);
     presenter.Tick();

@@ -13,7 +13,7 @@ TEST_F(DriveList, ListsRemovableCardsInLetterOrderWithNoSelection) {
                               L"E:   Size of disk = 64.00 MB, Free space available = 64.00 MB",
                               L"G: (SECOND)  Size of disk = 64.00 MB, Free space available = 64.00 MB"}));
     EXPECT_FALSE(view.selected.has_value());
-    EXPECT_EQ(presenter.CameraListed(), 1);
+    EXPECT_EQ(view.ShownStep(), WorkflowState::SelectDrive);
 }
 
 TEST_F(DriveList, ARescanForgetsTheSelection) {
@@ -31,7 +31,7 @@ TEST_F(DriveList, AFailedDriveMaskGivesTheHintRow) {
     system.drives.maskOverride = 0;
     Open();
     EXPECT_EQ(view.rows, std::vector<std::wstring>{kHintRow});
-    EXPECT_EQ(presenter.State(), WorkflowState::NoCamera);
+    EXPECT_EQ(view.ShownStep(), WorkflowState::NoCamera);
 }
 
 }  // namespace

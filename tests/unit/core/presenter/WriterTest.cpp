@@ -100,14 +100,14 @@ class AfterAFailedWrite : public Writer, public ::testing::WithParamInterface<Fa
 TEST_P(AfterAFailedWrite, NoCountdownStartsAndTheCardCanBeWrittenAgain) {
     GetParam().prepare(system);
     view.whileOpen = [&] {
-        EXPECT_EQ(presenter.State(), WorkflowState::Countdown);
+        EXPECT_EQ(view.ShownStep(), WorkflowState::Countdown);
         EXPECT_FALSE(TimerRunning());
     };
     presenter.Write();
     EXPECT_EQ(view.messages, std::vector<std::wstring>{GetParam().message});
     EXPECT_FALSE(TimerRunning());
     EXPECT_EQ(view.timerStarts, 0);
-    EXPECT_EQ(presenter.State(), WorkflowState::DriveSelected);
+    EXPECT_EQ(view.ShownStep(), WorkflowState::DriveSelected);
     EXPECT_TRUE(view.look.step2Bold);
     EXPECT_TRUE(view.look.writeEnabled);
     EXPECT_FALSE(view.BoxVisible());
@@ -142,11 +142,11 @@ TEST_F(Writer, AMessageHeldOpenWhileTheCardComesAndGoesLeadsToNoCountdown) {
     presenter.Write();
     RemoveDrive(L'E');
     DeviceChange();
-    EXPECT_EQ(presenter.State(), WorkflowState::Disconnected);
+    EXPECT_EQ(view.ShownStep(), WorkflowState::Disconnected);
     AddCard(L'E');
     DeviceChange();
     view.CloseMessage();
-    EXPECT_EQ(presenter.State(), WorkflowState::SelectDrive);
+    EXPECT_EQ(view.ShownStep(), WorkflowState::SelectDrive);
     EXPECT_FALSE(view.look.writeEnabled);
     EXPECT_FALSE(TimerRunning());
     EXPECT_FALSE(view.BoxVisible());
@@ -160,7 +160,7 @@ TEST_F(Writer, TheCardGoneBehindTheMessageLeavesTheHint) {
         DeviceChange();
     };
     presenter.Write();
-    EXPECT_EQ(presenter.State(), WorkflowState::NoCamera);
+    EXPECT_EQ(view.ShownStep(), WorkflowState::NoCamera);
     EXPECT_EQ(view.rows, std::vector<std::wstring>{kHintRow});
     EXPECT_FALSE(TimerRunning());
 }

@@ -9,6 +9,7 @@
 #include "core/texts/CompiledCatalogue.h"
 #include "core/texts/EmbeddedTranslation.h"
 #include "core/texts/LanguageChoice.h"
+#include "core/texts/Messages.h"
 
 namespace kelvane {
 namespace {
@@ -51,22 +52,26 @@ TEST_F(ShippedLanguagesTest, ByteSizesUseEachLanguagesDecimalSeparator) {
     EXPECT_EQ(FormatByteSize(3ULL << 29), L"1.50 GB");
 }
 
+// The line as the presenter shows it, from the catalogue's English text: the translators' msgid.
 TEST_F(ShippedLanguagesTest, TheSecondsLineFollowsEachLanguagesPluralForms) {
-    const std::wstring_view seconds = L"You have $ seconds to do this.";
     struct Case {
         std::string_view code;
-        std::uint64_t count;
+        std::int32_t seconds;
         std::wstring_view text;
     };
     const Case cases[] = {
-        {"pl", 1, L"Masz na to $ sekundę."},   {"pl", 2, L"Masz na to $ sekundy."},
-        {"pl", 5, L"Masz na to $ sekund."},    {"pl", 22, L"Masz na to $ sekundy."},
-        {"ru", 1, L"На это у вас $ секунда."}, {"ru", 2, L"На это у вас $ секунды."},
-        {"ru", 5, L"На это у вас $ секунд."},  {"ru", 21, L"На это у вас $ секунда."},
+        {"pl", 1, L"Masz na to 1 sekundę."},   {"pl", 2, L"Masz na to 2 sekundy."},
+        {"pl", 5, L"Masz na to 5 sekund."},    {"pl", 22, L"Masz na to 22 sekundy."},
+        {"ru", 1, L"На это у вас 1 секунда."}, {"ru", 2, L"На это у вас 2 секунды."},
+        {"ru", 5, L"На это у вас 5 секунд."},  {"ru", 21, L"На это у вас 21 секунда."},
+        {"fr", 0, L"Vous avez 0 seconde pour le faire."},
+        {"fr", 60, L"Vous avez 60 secondes pour le faire."},
+        {"de", 1, L"Dafür haben Sie 1 Sekunde Zeit."},
+        {"ja", 60, L"この操作を60秒以内に行ってください。"},
     };
     for (const Case& c : cases) {
         Use(c.code);
-        EXPECT_EQ(TranslatePlural(seconds, c.count), c.text) << c.code << " " << c.count;
+        EXPECT_EQ(SecondsLine(c.seconds), c.text) << c.code << " " << c.seconds;
     }
 }
 

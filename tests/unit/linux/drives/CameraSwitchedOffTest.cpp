@@ -56,7 +56,7 @@ private:
 // The program on the desktop monitor, its countdown running for the camera's card.
 struct CountingOnCamera {
     CountingOnCamera() {
-        presenter.Open(L"You have $ seconds to do this.");
+        presenter.Open();
         view.selected = 0;
         presenter.ListClicked();
         presenter.Write();
@@ -83,15 +83,15 @@ TEST(CameraSwitchedOff, InEveryOrderOfTheMonitorsSignalsTheCountGoesOnBesideStep
         CountingOnCamera program;
         auto& [system, monitor, drives, view, presenter, watch] = program;
         ASSERT_EQ(system.files.contents[kCamera + L"/TIMESET.TXT"], "2024-05-01 12:31:00");
-        ASSERT_EQ(presenter.State(), WorkflowState::Countdown);
+        ASSERT_EQ(view.ShownStep(), WorkflowState::Countdown);
 
         for (const DesktopMonitor::Signal signal : order) {
             monitor.Apply(signal);
             if (watch.Changed(monitor.Mounts())) presenter.DrivesChanged();
-            EXPECT_NE(presenter.State(), WorkflowState::SelectDrive) << "after signal " << signal;
+            EXPECT_NE(view.ShownStep(), WorkflowState::SelectDrive) << "after signal " << signal;
             EXPECT_TRUE(view.tick.has_value()) << "after signal " << signal;
         }
-        EXPECT_EQ(presenter.State(), WorkflowState::Disconnected);
+        EXPECT_EQ(view.ShownStep(), WorkflowState::Disconnected);
         EXPECT_TRUE(view.look.step4Bold);
         EXPECT_EQ(view.look.box, BoxPlace::BesideStep4);
 
@@ -113,7 +113,7 @@ TEST(CameraSwitchedOff, TheFirstSignalThatUntiesTheMountIsTheOnlyChange) {
     monitor.Apply(DesktopMonitor::MountLosesVolume);
     ASSERT_TRUE(watch.Changed(monitor.Mounts()));
     presenter.DrivesChanged();
-    EXPECT_EQ(presenter.State(), WorkflowState::Disconnected);
+    EXPECT_EQ(view.ShownStep(), WorkflowState::Disconnected);
     EXPECT_TRUE(view.rows.empty());
     for (const auto later : {DesktopMonitor::DriveDisconnected, DesktopMonitor::VolumeRemoved, DesktopMonitor::MountRemoved}) {
         monitor.Apply(later);

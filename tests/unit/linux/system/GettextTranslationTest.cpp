@@ -5,6 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "core/texts/CompiledCatalogue.h"
+#include "core/texts/EmbeddedTranslation.h"
+#include "core/texts/Messages.h"
+#include "core/texts/Translation.h"
 #include "linux/system/GettextTranslation.h"
 
 // gettext's counter of catalogue changes: a new value makes it look the texts up anew, as its
@@ -90,6 +94,27 @@ TEST(GettextTranslation, NothingWhereTheLanguageHasNoText) {
     const ScopedLanguage noTranslation("eo", "C.UTF-8");
     EXPECT_EQ(Catalogues().Find(L"Exit"), std::nullopt);
     EXPECT_EQ(Catalogues().FindPlural(kSeconds, 5), std::nullopt);
+}
+
+// Both programs show the seconds line from the catalogue's English text: the Linux program
+// through gettext's plural rules, the Windows program through the ones it carries. They agree
+// in every language on every number a countdown shows, and beyond.
+TEST(GettextTranslation, TheSecondsLineReadsAsTheWindowsProgramShowsIt) {
+    const auto& languages = CompiledCatalogues().languages;
+    ASSERT_GE(languages.size(), 10U);
+    for (const CompiledLanguage& language : languages) {
+        const ScopedLanguage chosen(std::string(language.code).c_str(), "C.UTF-8");
+        const EmbeddedTranslation carried(CompiledCatalogues().msgids, language);
+        for (std::int32_t seconds = 0; seconds <= 130; ++seconds) {
+            UseTranslation(&Catalogues());
+            const std::wstring onLinux = SecondsLine(seconds);
+            UseTranslation(&carried);
+            const std::wstring onWindows = SecondsLine(seconds);
+            UseTranslation(nullptr);
+            EXPECT_EQ(onLinux, onWindows) << language.code << " " << seconds;
+            EXPECT_EQ(onLinux.find(L"You have"), std::wstring::npos) << language.code << " " << seconds;
+        }
+    }
 }
 
 // gettext's rule: LANGUAGE counts only once a locale other than C is set.

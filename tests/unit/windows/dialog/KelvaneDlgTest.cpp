@@ -11,11 +11,12 @@ namespace {
 
 using MainDialog = MainDialogFixture;
 
-TEST_F(MainDialog, ConstructedInResetWithNothingAttached) {
+TEST_F(MainDialog, ConstructedWithNothingAttachedOrShown) {
     EXPECT_EQ(dialog.TemplateId(), IDD_KELVANE_DIALOG);
-    EXPECT_EQ(dialog.Presenter().State(), WorkflowState::Reset);
-    EXPECT_FALSE(dialog.Presenter().TimerRunning());
-    EXPECT_TRUE(dialog.Presenter().SecondsTemplate().empty());
+    EXPECT_FALSE(TimerRunning());
+    EXPECT_TRUE(seconds->text.empty());
+    EXPECT_TRUE(list->rows.empty());
+    EXPECT_EQ(system.drives.maskQueries, 0);
     EXPECT_EQ(dialog.m_fontBold.Get(), FontHandle::None);
     EXPECT_EQ(dialog.m_hIcon, system.resources.IconResource(IDR_MAINFRAME));
     EXPECT_FALSE(dialog.m_listDrives.IsAttached());
@@ -53,7 +54,7 @@ TEST_F(MainDialog, OpeningSetsUpMenuIconsFontsHeaderColumnAndLabel) {
     ASSERT_EQ(list->columns.size(), 1U);
     EXPECT_EQ(list->columns[0].heading, L"Available drives");
     EXPECT_EQ(list->columns[0].width, 514 - 17);  // the client width less a scroll bar's
-    EXPECT_EQ(dialog.Presenter().SecondsTemplate(), L"You have $ seconds to do this.");
+    // The template leaves the line empty: its text and forms are the catalogue's.
     EXPECT_EQ(seconds->text, L"You have 60 seconds to do this.");
     EXPECT_EQ(list->rows, std::vector<std::wstring>{L"Please connect your camera to the USB port and turn it on"});
     EXPECT_FALSE(countdown->visible);
@@ -80,7 +81,8 @@ TEST_F(MainDialog, FontsThatCannotBeCreatedLeaveControlsWithTheSystemFont) {
     Open();
     EXPECT_EQ(write->font, FontHandle::None);
     EXPECT_EQ(header->font, FontHandle::None);
-    EXPECT_EQ(dialog.Presenter().State(), WorkflowState::NoCamera);
+    EXPECT_EQ(list->rows, std::vector<std::wstring>{L"Please connect your camera to the USB port and turn it on"});
+    EXPECT_FALSE(write->enabled);
 }
 
 TEST_F(MainDialog, OwnsItsThreeFontsAndReleasesThemButNeverTheTemplateFont) {
@@ -165,7 +167,6 @@ TEST_F(MainDialog, TheStepsShowInTheControls) {
     EXPECT_FALSE(write->enabled);
 
     ClickRow(1);
-    EXPECT_EQ(dialog.Presenter().DriveKey(), L"G");
     EXPECT_TRUE(IsBold(*step2));
     EXPECT_EQ(step1->font, templateFont);
     EXPECT_EQ(list->font, templateFont);
@@ -195,7 +196,6 @@ TEST_F(MainDialog, ARefusedTimerStopsTheCountdownWhereItStands) {
     window.refuseTimers = true;
     StartCountdownOnCard();
     EXPECT_FALSE(TimerRunning());
-    EXPECT_FALSE(dialog.Presenter().TimerRunning());
     EXPECT_EQ(countdown->text, L"14");
 
     window.refuseTimers = false;
@@ -205,24 +205,25 @@ TEST_F(MainDialog, ARefusedTimerStopsTheCountdownWhereItStands) {
     window.refuseTimers = true;
     Tick();
     EXPECT_FALSE(TimerRunning());
-    EXPECT_FALSE(dialog.Presenter().TimerRunning());
     EXPECT_TRUE(countdown->visible);
 }
 
-// Timer 101 ticks on the deadline's whole seconds; each tick but the last also goes to the
-// window's default handling. The closing message goes through the dialog's message box.
+// Timer 101 ticks on the deadline's whole seconds, and the ticks are the presenter's alone:
+// none goes on to the window's default handling. The closing message goes through the
+// dialog's message box.
 TEST_F(MainDialog, TheCountdownTicksOnTimer101AndEndsInTheMessageBox) {
     StartCountdownOnCard();
     EXPECT_EQ(window.TimerPeriod(kCountdownTimerId), 1001U);
     const int defaults = window.defaultProcessing;
     Tick();
     EXPECT_EQ(countdown->text, L"13");
+    EXPECT_EQ(seconds->text, L"You have 13 seconds to do this.");
     EXPECT_EQ(window.TimerPeriod(kCountdownTimerId), 1000U);
-    EXPECT_EQ(window.defaultProcessing, defaults + 1);
     for (int i = 0; i < 14; ++i) Tick();
     EXPECT_FALSE(TimerRunning());
     EXPECT_EQ(countdown->text, L"");
-    EXPECT_EQ(window.defaultProcessing, defaults + 14);
+    EXPECT_EQ(seconds->text, L"You have 60 seconds to do this.");
+    EXPECT_EQ(window.defaultProcessing, defaults);
     EXPECT_EQ(system.messages.shown, std::vector<std::wstring>{kTimeoutMessage});
 }
 
