@@ -5,10 +5,9 @@
 # run: no time stamp goes into the PNG files or the icon.
 #
 # Only 32-bit images with alpha: every Windows the program runs on (Windows 7 and later; XP
-# already did) shows them at any display colour depth, so the 16- and 256-colour images of
-# older icons would never be chosen. 256 px is stored as PNG, as Windows Vista and later read
-# it; 48, 32, 24 and 16 px are bitmaps, their mask set exactly where the picture is fully
-# transparent.
+# already did) shows them, at any display colour depth, so the 16- and 256-colour images of
+# older icons are left out. 256 px is stored as PNG, as Windows Vista and later read it; 48, 32,
+# 24 and 16 px are bitmaps, their mask set exactly where the picture is fully transparent.
 set(png_size 256)
 set(bitmap_sizes 48 32 24 16)
 
