@@ -12,6 +12,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/packages.sh"
 ensure_packages cmake make g++ pkg-config libgtkmm-4.0-dev adwaita-icon-theme libbenchmark-dev gettext \
     libx11-dev libxdamage-dev xvfb dbus at-spi2-core
+# The icon: librsvg renders it from its SVG.
+ensure_packages librsvg2-bin
 
 rounds=${1:-15}
 build="$root/build/bench-linux"

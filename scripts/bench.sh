@@ -15,6 +15,8 @@ source "$root/scripts/packages.sh"
 ensure_packages cmake make g++ libbenchmark-dev python3 \
     g++-mingw-w64-i686-win32 g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix \
     wine wine64 wine32:i386 xvfb
+# The icon: librsvg renders it from its SVG, icoutils packs the Windows icon.
+ensure_packages librsvg2-bin icoutils
 
 echo "=== core benchmarks"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKELVANE_BENCHMARKS=ON -DBUILD_TESTING=OFF >/dev/null

@@ -10,6 +10,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/packages.sh"
 
 ensure_packages cmake make g++ pkg-config libgtkmm-4.0-dev python3 dpkg-dev gettext
+# The icon: librsvg renders it from its SVG.
+ensure_packages librsvg2-bin
 
 build="$root/build/deb"
 rm -f "$build"/kelvane_*.deb

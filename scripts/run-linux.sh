@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the native Linux program (GTK 4) and starts it on this machine's display, from a fresh
-# Debian 12 machine: installs CMake, the compiler, gtkmm and Python (which draws the icon) when
-# they are missing.
+# Debian 12 machine: installs CMake, the compiler, gtkmm, Python and librsvg (which renders the
+# icon) when they are missing.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -14,6 +14,8 @@ if [[ -z ${DISPLAY:-} && -z ${WAYLAND_DISPLAY:-} ]]; then
 fi
 
 ensure_packages cmake make g++ pkg-config libgtkmm-4.0-dev adwaita-icon-theme python3 gettext
+# The icon: librsvg renders it from its SVG.
+ensure_packages librsvg2-bin
 
 build="$root/build/linux"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null

@@ -28,6 +28,8 @@ fi
 ensure_packages cmake make g++ pkg-config libgtkmm-4.0-dev python3 dpkg-dev desktop-file-utils appstream lintian gettext || {
     give_up "could not install the build packages"
 }
+# The icon: librsvg renders it from its SVG.
+ensure_packages librsvg2-bin || give_up "could not install librsvg"
 
 # apt-get, its output shown only when it fails.
 quiet_apt() {
@@ -103,6 +105,7 @@ expected_files() {
     for size in "${icon_sizes[@]}"; do
         echo "/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
     done
+    echo "/usr/share/icons/hicolor/scalable/apps/$app_id.svg"
     for language in "${languages[@]}"; do
         echo "/usr/share/locale/$language/LC_MESSAGES/kelvane.mo"
     done
@@ -112,7 +115,7 @@ package_files() {
     listed=$(dpkg -L kelvane | while read -r path; do [[ -d $path ]] || echo "$path"; done | sort)
     diff <(expected_files | sort) <(echo "$listed") >&2
 }
-check "dpkg -L kelvane: the program, desktop entry, metainfo, ${#icon_sizes[@]} icons, ${#languages[@]} translations, copyright, changelog and manual page, no more" package_files
+check "dpkg -L kelvane: the program, desktop entry, metainfo, ${#icon_sizes[@]} icons and the scalable one, ${#languages[@]} translations, copyright, changelog and manual page, no more" package_files
 all_present() {
     local path
     for path in $(expected_files); do
@@ -145,13 +148,14 @@ check "every language's catalogue, desktop entry texts and metainfo texts are in
 icons_valid() {
     local output sizes
     sizes=$(IFS=,; echo "${icon_sizes[*]}")
-    output=$(python3 "$root/tests/res/check_icon.py" --script "$root/src/res/icon/make_icon.py" \
-        --icon "$root/src/res/kelvane.ico" --hicolor /usr/share/icons/hicolor --name "$app_id" --sizes "$sizes" \
+    output=$(python3 "$root/tests/res/check_icon.py" --svg "$root/src/res/icon/kelvane.svg" \
+        --hicolor /usr/share/icons/hicolor --name "$app_id" --sizes "$sizes" \
         DesktopIcons.test_each_icon_is_an_rgba_png_of_its_size_with_sound_chunks \
-        DesktopIcons.test_icons_show_the_pixels_of_the_windows_icon_of_their_size 2>&1) ||
+        DesktopIcons.test_each_icon_is_the_svg_rendered_at_its_size \
+        DesktopIcons.test_the_scalable_icon_is_the_svg 2>&1) ||
         { echo "$output" | sed 's/^/      /'; return 1; }
 }
-check "the installed icons are PNGs of their sizes, with the Windows icon's pixels where it has them" icons_valid
+check "the installed icons are PNGs of their sizes, each the SVG rendered at its size, and the SVG itself" icons_valid
 
 # The installed program started as a desktop would start it, read through the accessibility tree,
 # in English and in German from its installed catalogue.

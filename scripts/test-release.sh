@@ -23,6 +23,8 @@ fi
 ensure_packages git cmake make g++ pkg-config libgtkmm-4.0-dev python3 dpkg-dev g++-mingw-w64-i686-win32 || {
     give_up "could not install the build packages"
 }
+# The icon: librsvg renders it from its SVG, icoutils packs the Windows icon.
+ensure_packages librsvg2-bin icoutils || give_up "could not install the icon's tools"
 id -u "$build_user" >/dev/null 2>&1 ||
     useradd --system --user-group --no-create-home --shell /usr/sbin/nologin "$build_user" || {
     give_up "could not make the build user $build_user"

@@ -20,6 +20,8 @@ ensure_packages cmake make g++ libgtest-dev python3 pkg-config libgtkmm-4.0-dev 
     e2fsprogs dosfstools fusefat desktop-file-utils appstream dpkg-dev libfaketime gettext || exit 1
 # Japanese and Chinese glyphs for the Windows program under Wine, which has no CJK face of its own.
 ensure_packages fonts-wqy-microhei || exit 1
+# The icon: librsvg renders it from its SVG, icoutils packs the Windows icon.
+ensure_packages librsvg2-bin icoutils || exit 1
 # The desktop's storage stack for the Linux end-to-end lane "desktop"; its recommendations would
 # bring file-system tools and services that the lane does not use.
 ensure_packages --no-install-recommends udev udisks2 polkitd gvfs gvfs-daemons || exit 1

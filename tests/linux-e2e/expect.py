@@ -7,7 +7,9 @@ import sys
 
 from harness import format_byte_size, seconds_label  # noqa: F401 (the suite reads them from here)
 
-ICON_SCRIPT_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "src", "res", "icon")
+SOURCE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+ICON_SVG = os.path.join(SOURCE_DIR, "src", "res", "icon", "kelvane.svg")
+ICON_READER_DIR = os.path.join(SOURCE_DIR, "tests", "res")
 
 TITLE = "Kelvane"
 VERSION = "1.0.0.1"
@@ -97,13 +99,13 @@ def countdown_range(target, before, after):
 
 
 def window_icon(size):
-    """The program's icon at a size as a window carries it, from the script that draws it:
+    """The program's icon at a size as a window carries it, its SVG rendered afresh by librsvg:
     (r, g, b, a) per pixel, top row first, the colours multiplied by the alpha as GTK hands
     them to the X server."""
-    if ICON_SCRIPT_DIR not in sys.path:
-        sys.path.insert(0, ICON_SCRIPT_DIR)
-    import make_icon  # noqa: E402
-    rgba = make_icon.to_rgba(make_icon.render(size, make_icon.samples(size)))
+    if ICON_READER_DIR not in sys.path:
+        sys.path.insert(0, ICON_READER_DIR)
+    import icon_images  # noqa: E402
+    rgba = icon_images.png_rgba(icon_images.render(ICON_SVG, size))[2]
     return [((r * a + 127) // 255, (g * a + 127) // 255, (b * a + 127) // 255, a) for r, g, b, a in rgba]
 
 

@@ -15,6 +15,8 @@ fi
 ensure_locale de_DE.UTF-8 &&
     ensure_packages python3 python3-pyatspi python3-gi gir1.2-atspi-2.0 at-spi2-core dbus libglib2.0-bin \
     xvfb x11-utils xdotool imagemagick e2fsprogs dosfstools fusefat libfaketime gettext &&
+    # librsvg renders the icon's SVG that the window's icon is compared with.
+    ensure_packages librsvg2-bin &&
     ensure_packages --no-install-recommends udev udisks2 polkitd gvfs gvfs-daemons || {
     echo "FAIL  could not install the suite's packages"
     echo "0 passed, 1 failed"

@@ -340,7 +340,7 @@ def check_window_icon(lane, check):
     for size in (16, 48):
         if (size, size) in icons:
             wrong = x.picture_differences(icons[(size, size)], x.window_icon(size))
-            check.equal(f"pixels of the {size} px window icon unlike the drawing script's", wrong, 0)
+            check.equal(f"pixels of the {size} px window icon unlike the SVG's", wrong, 0)
 
 
 @scenario("About from the menu: \"Kelvane, Version: 1.0.0.1\"")

@@ -6,15 +6,19 @@ so the check sees exactly the bytes that Windows loads, whichever resource
 compiler produced them. Every mismatch is reported; the exit status is 1 if
 there was any.
 
-Usage: check_resources.py [--version A.B.C.D] [--max-bytes N] PATH/TO/kelvane.exe
+Usage: check_resources.py [--version A.B.C.D] [--max-bytes N] [--icon kelvane.ico] PATH/TO/kelvane.exe
 
 With --version, the version resource and the manifest must carry that version
 (the project's); without, the one below.
 
 With --max-bytes, the file must also be at most N bytes long: the release
 build is one static file whose size is part of what it promises.
+
+With --icon, the icon group must hold that .ico file's images, byte for byte and
+in its order: the program carries the icon that the build made from its SVG.
 """
 
+import hashlib
 import os
 import re
 import struct
@@ -142,11 +146,8 @@ ABOUT_MENU_STRING = (101, "&About Kelvane...")
 VERSION = (1, 0, 0, 1)
 VERSION_TEXT = "1.0.0.1"
 
-# Thirteen images: (width, bits per pixel), all square; the 256-pixel one is PNG.
-ICON_IMAGES = sorted([(48, 4), (32, 4), (24, 4), (16, 4),
-                      (48, 8), (32, 8), (24, 8), (16, 8),
-                      (256, 32),
-                      (48, 32), (32, 32), (24, 32), (16, 32)])
+# Five images: (width, bits per pixel), all square, all with alpha; the 256-pixel one is PNG.
+ICON_IMAGES = sorted([(256, 32), (48, 32), (32, 32), (24, 32), (16, 32)])
 
 # DLLs present on every Windows the program runs on; anything else (a MinGW
 # runtime such as libstdc++-6.dll, libgcc_s_dw2-1.dll, libwinpthread-1.dll)
@@ -585,15 +586,30 @@ def icon_image_depth(image):
     return width, height // 2, planes * bits, False
 
 
-def check_icon_group(check, resources, group):
+def ico_images(icon):
+    """The directory fields (width, height, colours, reserved, planes, bits) and the
+    bytes of each image of an .ico file, in its order."""
+    reserved, kind, count = struct.unpack_from("<HHH", icon, 0)
+    if (reserved, kind) != (0, 1):
+        raise FormatError("not an icon file")
+    images = []
+    for index in range(count):
+        fields = struct.unpack_from("<BBBBHHII", icon, 6 + 16 * index)
+        length, offset = fields[6:]
+        images.append((fields[:6], icon[offset:offset + length]))
+    return images
+
+
+def check_icon_group(check, resources, group, icon=None):
     r = Reader(group)
     reserved, kind, count = r.take("HHH")
     check.equal("icon group header (reserved, type)", (reserved, kind), (0, 1))
-    check.equal("icon group entries", count, 13)
+    check.equal("icon group entries", count, len(ICON_IMAGES))
     check.equal("icon group size", len(group), 6 + 14 * count)
     images = []
+    carried = []
     for index in range(count):
-        width, height, colours, _, planes, bits, size, image_id = r.take("BBBBHHIH")
+        width, height, colours, reserved, planes, bits, size, image_id = r.take("BBBBHHIH")
         variants = resources.get((RT_ICON, image_id), {})
         what = "icon group entry %d (image %d)" % (index + 1, image_id)
         check.true(what + " refers to an icon image", len(variants) == 1,
@@ -601,6 +617,7 @@ def check_icon_group(check, resources, group):
         if len(variants) != 1:
             continue
         image = next(iter(variants.values()))
+        carried.append(((width, height, colours, reserved, planes, bits), image))
         check.equal(what + " byte count", size, len(image))
         try:
             real_width, real_height, depth, png = icon_image_depth(image)
@@ -613,11 +630,17 @@ def check_icon_group(check, resources, group):
         check.equal(what + " is PNG exactly when 256 pixels wide", png, real_width == 256)
         images.append((real_width, depth))
     check.equal("icon images (size, bits per pixel)", sorted(images), ICON_IMAGES)
+    if icon is not None:
+        expected = ico_images(icon)
+        check.equal("icon group entries and images are the icon file's, in its order",
+                    [(fields, len(data), hashlib.sha256(data).hexdigest()) for fields, data in carried],
+                    [(fields, len(data), hashlib.sha256(data).hexdigest()) for fields, data in expected])
 
 
-def check_image(data, exe_name, max_bytes=None):
-    """Checks the bytes of an executable whose file name is exe_name, and its
-    length when max_bytes is given."""
+def check_image(data, exe_name, max_bytes=None, icon=None):
+    """Checks the bytes of an executable whose file name is exe_name, its
+    length when max_bytes is given, and its icon against the .ico file's bytes
+    when icon is given."""
     check = Check()
     if max_bytes is not None:
         check.true("file size at most %d bytes" % max_bytes, len(data) <= max_bytes,
@@ -652,7 +675,7 @@ def check_image(data, exe_name, max_bytes=None):
     check.equal("manifests", sorted((str(name) for kind, name in resources if kind == RT_MANIFEST)), ["1"])
     data = single(check, resources, RT_GROUP_ICON, 128, "icon group 128")
     if data is not None:
-        check_icon_group(check, resources, data)
+        check_icon_group(check, resources, data, icon)
 
     imports = read_imports(pe)
     check.true("imports are read", bool(imports))
@@ -670,17 +693,25 @@ def main(argv):
         VERSION_TEXT = argv[2]
         VERSION = tuple(int(part) for part in VERSION_TEXT.split("."))
         argv = argv[:1] + argv[3:]
-    if len(argv) == 4 and argv[1] == "--max-bytes" and argv[2].isdigit():
+    if len(argv) >= 4 and argv[1] == "--max-bytes" and argv[2].isdigit():
         max_bytes = int(argv[2])
+        argv = argv[:1] + argv[3:]
+    icon_path = None
+    if len(argv) >= 4 and argv[1] == "--icon":
+        icon_path = argv[2]
         argv = argv[:1] + argv[3:]
     if len(argv) != 2:
         print(__doc__.strip(), file=sys.stderr)
         return 2
     path = argv[1]
     try:
+        icon = None
+        if icon_path is not None:
+            with open(icon_path, "rb") as stream:
+                icon = stream.read()
         with open(path, "rb") as stream:
             data = stream.read()
-        check = check_image(data, os.path.basename(path), max_bytes)
+        check = check_image(data, os.path.basename(path), max_bytes, icon)
     except (OSError, FormatError, struct.error, ValueError, IndexError) as error:
         print("FAIL: cannot read %s: %s" % (path, error))
         return 1

@@ -88,6 +88,21 @@ def icon_group_head(image):
     return data[:20]
 
 
+def icon_file_of(image):
+    """The .ico file of the executable's icon group 128: its entries and images, in its order."""
+    resources = cr.read_resources(cr.PeImage(bytes(image)))
+    (group,) = resources[(cr.RT_GROUP_ICON, 128)].values()
+    count, = struct.unpack_from("<H", group, 4)
+    entries = [struct.unpack_from("<BBBBHHIH", group, 6 + 14 * i) for i in range(count)]
+    images = [next(iter(resources[(cr.RT_ICON, entry[7])].values())) for entry in entries]
+    icon = bytearray(struct.pack("<HHH", 0, 1, count))
+    offset = 6 + 16 * count
+    for entry, data in zip(entries, images):
+        icon += struct.pack("<BBBBHHII", *entry[:6], len(data), offset)
+        offset += len(data)
+    return bytes(icon + b"".join(images))
+
+
 def fixed_version(image):
     _, data = resource_offset(image, cr.RT_VERSION, 1)
     at = data.index(struct.pack("<I", 0xFEEF04BD))
@@ -230,6 +245,20 @@ class CheckResourcesTest(unittest.TestCase):
         self.assertEqual(cr.check_image(self.image, self.name, max_bytes=size).failures, [])
         failures = cr.check_image(self.image, self.name, max_bytes=size - 1).failures
         self.assertEqual(failures, ["file size at most %d bytes: %d bytes" % (size - 1, size)])
+
+    def test_icon_must_be_the_icon_files_byte_for_byte(self):
+        icon = icon_file_of(self.image)
+        self.assertEqual(cr.check_image(self.image, self.name, icon=icon).failures, [])
+        # One pixel of the last image, or the last two images in each other's places.
+        changed = icon[:-1] + bytes([icon[-1] ^ 1])
+        _, _, count = struct.unpack_from("<HHH", icon, 0)
+        entries = [icon[6 + 16 * i:22 + 16 * i] for i in range(count)]
+        swapped = icon[:6] + b"".join(entries[:-2] + [entries[-1], entries[-2]]) + icon[6 + 16 * count:]
+        for other in (changed, swapped):
+            with self.subTest(swapped=other is swapped):
+                failures = cr.check_image(self.image, self.name, icon=other).failures
+                self.assertEqual([f.split(":")[0] for f in failures],
+                                 ["icon group entries and images are the icon file's, in its order"])
 
     def test_truncated_file_is_refused(self):
         with self.assertRaises((cr.FormatError, struct.error, ValueError, IndexError)):
