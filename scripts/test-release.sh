@@ -20,7 +20,9 @@ build_user=kelvane-build
 if [[ $(id -u) -ne 0 ]]; then
     give_up "the release checks build as a second user and must run as root"
 fi
-ensure_packages git cmake make g++ pkg-config libgtkmm-4.0-dev python3 dpkg-dev g++-mingw-w64-i686-win32 || {
+ensure_packages git cmake make g++ pkg-config libgtkmm-4.0-dev python3 dpkg-dev g++-mingw-w64-i686-win32 &&
+    # The package's build: dh and its cmake build system.
+    ensure_packages debhelper gettext libglib2.0-dev-bin pkgconf || {
     give_up "could not install the build packages"
 }
 id -u "$build_user" >/dev/null 2>&1 ||
