@@ -10,7 +10,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/packages.sh"
 
 ensure_packages cmake make g++ pkg-config libgtkmm-4.0-dev python3 dpkg-dev gettext
-# The package's build: dh and its cmake build system.
+# What dpkg-buildpackage needs: debhelper and the Build-Depends of debian/control.
 ensure_packages debhelper libglib2.0-dev-bin pkgconf
 
 deb=$(bash "$root/packaging/build-deb.sh" "$root" "$root/build/deb" -b -j"$(nproc)" | grep '\.deb$')

@@ -27,7 +27,7 @@ fi
 # shellcheck source=packages.sh
 source "$root/scripts/packages.sh"
 ensure_packages git cmake make g++ pkg-config libgtkmm-4.0-dev python3 dpkg-dev g++-mingw-w64-i686-win32
-# The package's build: dh and its cmake build system.
+# What dpkg-buildpackage needs: debhelper and the Build-Depends of debian/control.
 ensure_packages debhelper gettext libglib2.0-dev-bin pkgconf
 
 cd "$root"

@@ -27,7 +27,7 @@ if [[ $(id -u) -ne 0 ]]; then
     give_up "the package test installs a package and must run as root"
 fi
 ensure_packages cmake make g++ pkg-config libgtkmm-4.0-dev python3 dpkg-dev desktop-file-utils appstream lintian gettext &&
-    # The package's build: dh and its cmake build system.
+    # What dpkg-buildpackage needs: debhelper and the Build-Depends of debian/control.
     ensure_packages debhelper libglib2.0-dev-bin pkgconf || {
     give_up "could not install the build packages"
 }
@@ -80,8 +80,8 @@ depends_on_libraries() {
 check "the package depends on the libraries' packages (gtkmm, glibmm, libc)" depends_on_libraries
 
 # Debian's own check of packages, on the .changes: the source package and the binary ones. No error
-# and no warning (informational tags and pedantic ones are shown but do not fail). Overrides, each
-# with its reason, are in debian/.
+# and no warning (informational tags and pedantic ones are shown but do not fail). An override
+# would go in debian/ with its reason; there is none.
 lintian_clean() {
     local output
     output=$(lintian --display-info --pedantic --fail-on error,warning "$changes" 2>&1)

@@ -21,7 +21,7 @@ if [[ $(id -u) -ne 0 ]]; then
     give_up "the release checks build as a second user and must run as root"
 fi
 ensure_packages git cmake make g++ pkg-config libgtkmm-4.0-dev python3 dpkg-dev g++-mingw-w64-i686-win32 &&
-    # The package's build: dh and its cmake build system.
+    # What dpkg-buildpackage needs: debhelper and the Build-Depends of debian/control.
     ensure_packages debhelper gettext libglib2.0-dev-bin pkgconf || {
     give_up "could not install the build packages"
 }
