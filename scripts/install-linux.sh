@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs Kelvane for Linux on Debian or Ubuntu: installs the build packages that are missing,
-# builds the program (Release, in build/deb), makes its Debian package (the `deb` target) and installs
-# that with apt-get, which also brings the libraries it needs. `apt-get remove kelvane` takes it
-# away again.
+# builds its Debian package with dpkg-buildpackage (packaging/build-deb.sh, in build/deb) and
+# installs that with apt-get, which also brings the libraries it needs. `apt-get remove kelvane`
+# takes it away again.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -12,12 +12,10 @@ source "$root/scripts/packages.sh"
 ensure_packages cmake make g++ pkg-config libgtkmm-4.0-dev python3 dpkg-dev gettext
 # The icon: librsvg renders it from its SVG.
 ensure_packages librsvg2-bin
+# What dpkg-buildpackage needs: debhelper and the Build-Depends of debian/control.
+ensure_packages debhelper libglib2.0-dev-bin pkgconf
 
-build="$root/build/deb"
-rm -f "$build"/kelvane_*.deb
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" --target deb -j"$(nproc)" >/dev/null
-deb=$(ls "$build"/kelvane_*.deb)
+deb=$(bash "$root/packaging/build-deb.sh" "$root" "$root/build/deb" -b -j"$(nproc)" | grep '\.deb$')
 
 sudo_cmd=()
 [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)

@@ -29,6 +29,8 @@ source "$root/scripts/packages.sh"
 ensure_packages git cmake make g++ pkg-config libgtkmm-4.0-dev python3 dpkg-dev g++-mingw-w64-i686-win32
 # The icon: librsvg renders it from its SVG, icoutils packs the Windows icon.
 ensure_packages librsvg2-bin icoutils
+# What dpkg-buildpackage needs: debhelper and the Build-Depends of debian/control.
+ensure_packages debhelper gettext libglib2.0-dev-bin pkgconf
 
 cd "$root"
 git rev-parse --git-dir >/dev/null 2>&1 || { echo "release.sh: $root is not a git checkout" >&2; exit 1; }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The Debian package of the Linux program, as a user gets it: a Release build in build/deb, its
-# `deb` target, lintian's verdict on the package, `apt-get install` of the .deb, checks of the installed files, the installed
+# The Debian package of the Linux program, as a user gets it: dpkg-buildpackage of debian/ in a
+# copy of the tree under build/deb (packaging/build-deb.sh), the source package and the binary
+# ones, lintian's verdict on them, `apt-get install` of the .deb, checks of the installed files, the installed
 # /usr/bin/kelvane through the end-to-end scenarios that start it (no_card: its window, texts and
 # icon; german: the same in German), and `apt-get remove`, also when a step fails or the run is interrupted. Prints one line
 # per check and ends with "N passed, M failed". Needs root, as apt-get and the suite do.
@@ -25,7 +26,9 @@ apt_options=(-y -q -o DPkg::Lock::Timeout=600)
 if [[ $(id -u) -ne 0 ]]; then
     give_up "the package test installs a package and must run as root"
 fi
-ensure_packages cmake make g++ pkg-config libgtkmm-4.0-dev python3 dpkg-dev desktop-file-utils appstream lintian gettext || {
+ensure_packages cmake make g++ pkg-config libgtkmm-4.0-dev python3 dpkg-dev desktop-file-utils appstream lintian gettext &&
+    # What dpkg-buildpackage needs: debhelper and the Build-Depends of debian/control.
+    ensure_packages debhelper libglib2.0-dev-bin pkgconf || {
     give_up "could not install the build packages"
 }
 # The icon: librsvg renders it from its SVG.
@@ -42,6 +45,7 @@ was_installed=false
 dpkg-query -W -f='${Status}' kelvane 2>/dev/null | grep -q "ok installed" && was_installed=true
 installed=false
 deb=
+changes=
 remove_package() {
     if $installed; then
         quiet_apt remove kelvane || return 1
@@ -58,15 +62,15 @@ trap restore EXIT
 trap 'exit 130' INT TERM HUP
 
 make_deb() {
-    rm -f "$build"/kelvane_*.deb
-    cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null &&
-        cmake --build "$build" --target deb -j"$(nproc)" >/dev/null || return 1
-    deb=$(ls "$build"/kelvane_*.deb 2>/dev/null)
-    [[ -n $deb ]]
+    local made
+    made=$(bash "$root/packaging/build-deb.sh" "$root" "$build" -j"$(nproc)") || return 1
+    deb=$(grep '\.deb$' <<<"$made")
+    changes=$(grep '\.changes$' <<<"$made")
+    [[ -s $deb && -s $changes ]] && grep -q '^Architecture: source ' "$changes"
 }
 echo "=== building the package in $build"
-check "Release build and its deb target make kelvane_*.deb" make_deb || finish
-echo "      $(basename "$deb")"
+check "dpkg-buildpackage makes the source package and kelvane_*.deb" make_deb || finish
+echo "      $(basename "$deb"), $(basename "$changes")"
 
 # dpkg-shlibdeps found the packages of the libraries the program links.
 depends_on_libraries() {
@@ -77,17 +81,18 @@ depends_on_libraries() {
 }
 check "the package depends on the libraries' packages (gtkmm, glibmm, libc)" depends_on_libraries
 
-# Debian's own check of packages: no error and no warning (informational tags and pedantic ones
-# are shown but do not fail). Overrides, each with its reason, travel in the package.
+# Debian's own check of packages, on the .changes: the source package and the binary ones. No error
+# and no warning (informational tags and pedantic ones are shown but do not fail). An override
+# would go in debian/ with its reason; there is none.
 lintian_clean() {
     local output
-    output=$(lintian --display-info --pedantic --fail-on error,warning "$deb" 2>&1)
+    output=$(lintian --display-info --pedantic --fail-on error,warning "$changes" 2>&1)
     local status=$?
     output=$(grep -v "^running with root privileges" <<<"$output")
     [[ -z $output ]] || echo "$output" | sed 's/^/      /'
     return $status
 }
-check "lintian $(basename "$deb"): no errors, no warnings" lintian_clean
+check "lintian $(basename "$changes") (source and binary packages): no errors, no warnings" lintian_clean
 
 install_package() {
     quiet_apt install --reinstall "$deb" || return 1

@@ -20,7 +20,9 @@ build_user=kelvane-build
 if [[ $(id -u) -ne 0 ]]; then
     give_up "the release checks build as a second user and must run as root"
 fi
-ensure_packages git cmake make g++ pkg-config libgtkmm-4.0-dev python3 dpkg-dev g++-mingw-w64-i686-win32 || {
+ensure_packages git cmake make g++ pkg-config libgtkmm-4.0-dev python3 dpkg-dev g++-mingw-w64-i686-win32 &&
+    # What dpkg-buildpackage needs: debhelper and the Build-Depends of debian/control.
+    ensure_packages debhelper gettext libglib2.0-dev-bin pkgconf || {
     give_up "could not install the build packages"
 }
 # The icon: librsvg renders it from its SVG, icoutils packs the Windows icon.

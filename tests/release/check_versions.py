@@ -12,9 +12,12 @@ from which both About boxes take the version (and that the sources take it from 
 it nowhere themselves), the About texts the end-to-end suites expect of the running programs,
 `kelvane --version` of the program inside the .deb, the .deb's Version field and file
 name, its metainfo's newest release and date, its changelog and manual page, the names of the
-release files, and the newest entry of NEWS. Prints one line per place and ends with
-"N passed, M failed".
+release files, and the newest entry of NEWS; and that the package's committed files follow their
+upstream texts: debian/changelog's releases and dates NEWS's, debian/copyright LICENSE. Prints one
+line per place and ends with "N passed, M failed".
 """
+import datetime
+import email.utils
 import glob
 import gzip
 import os
@@ -82,10 +85,11 @@ def source_versions(source, build, version, results):
     # Both programs take the version from the header generated from the project version: the
     # Windows About box reads the version resource, which the resource script fills from it, and
     # the Linux About box and --version read it directly.
-    for program in ("win32", "deb"):
+    # The package is built by dh in a copy of the source, deb/kelvane-<version>/obj-<triplet>.
+    for program, pattern in (("win32", "win32"), ("deb", os.path.join("deb", "kelvane-*", "obj-*"))):
+        headers = glob.glob(os.path.join(build, pattern, "generated", "KelvaneVersion.h"))
         results.equal("generated header of the %s build (parts, text)" % program,
-                      generated_header(os.path.join(build, program, "generated", "KelvaneVersion.h")),
-                      (version, version))
+                      [generated_header(path) for path in headers], [(version, version)])
     texts = dict(sources(source))
     script = [path for path, text in texts.items() if path.endswith(".rc") and "VERSIONINFO" in text]
     from_header = [path for path in script
@@ -149,6 +153,55 @@ def news_version(source, version, date, results):
     results.equal("NEWS newest entry", match and (match.group(1), match.group(2)), (version, date))
 
 
+NEWS_HEADING = re.compile(r"^Kelvane (\S+) \((\d{4}-\d{2}-\d{2})\)$")
+
+
+def news_entries(source):
+    """(version, midnight UTC of its day) of each entry of NEWS, newest first: a heading line
+    underlined with '='."""
+    with open(os.path.join(source, "NEWS"), encoding="utf-8") as f:
+        lines = f.read().splitlines()
+    entries = []
+    for line, underline in zip(lines, lines[1:]):
+        match = NEWS_HEADING.match(line)
+        if match and underline and set(underline) == {"="}:
+            day = datetime.datetime.strptime(match.group(2), "%Y-%m-%d")
+            entries.append((match.group(1), day.replace(tzinfo=datetime.timezone.utc).isoformat(" ")))
+    return entries
+
+
+def changelog_entries(source):
+    """(version, date) of each entry of debian/changelog, newest first."""
+    with open(os.path.join(source, "debian", "changelog"), encoding="utf-8") as f:
+        text = f.read()
+    versions = re.findall(r"^kelvane \((\S+)\) ", text, re.M)
+    dates = [email.utils.parsedate_to_datetime(date).isoformat(" ") for date in re.findall(r"^ -- .+?  (.+)$", text, re.M)]
+    if len(versions) != len(dates):
+        return ("headings and trailers do not pair", versions, dates)
+    return list(zip(versions, dates))
+
+
+def debian_files(source, results):
+    # The package's changelog is NEWS as Debian writes it: the same releases and days, each dated
+    # at midnight UTC, which a package build without SOURCE_DATE_EPOCH takes for its time stamps
+    # as CMake takes the release date's midnight.
+    results.equal("debian/changelog entries (version, date), as NEWS's", changelog_entries(source),
+                  news_entries(source))
+    # The copyright file carries LICENSE's holder and text.
+    with open(os.path.join(source, "LICENSE"), encoding="utf-8") as f:
+        licence = f.read()
+    holder = re.search(r"^Copyright \(c\) (.+)$", licence, re.M).group(1)
+    permission = licence[licence.index("Permission"):].rstrip("\n")
+    with open(os.path.join(source, "debian", "copyright"), encoding="utf-8") as f:
+        copyright_text = f.read()
+    results.equal("debian/copyright holders, as LICENSE's", re.findall(r"^Copyright: (.+)$", copyright_text, re.M),
+                  [holder])
+    expat = re.search(r"^License: Expat\n((?: .*\n?)+)", copyright_text, re.M)
+    lines = expat.group(1).rstrip("\n").split("\n") if expat else []
+    text = "\n".join("" if line == " ." else line[1:] for line in lines)
+    results.equal("debian/copyright licence text is LICENSE's", text == permission or text, True)
+
+
 def main(argv):
     if len(argv) != 3:
         print(__doc__.strip(), file=sys.stderr)
@@ -167,6 +220,7 @@ def main(argv):
     deb_versions(debs[0], version, date, results)
     release_names(source, version, results)
     news_version(source, version, date, results)
+    debian_files(source, results)
     print("%d passed, %d failed" % (results.passed, results.failed))
     return 1 if results.failed else 0
 
