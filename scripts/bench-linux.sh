@@ -12,6 +12,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/packages.sh"
 ensure_packages cmake make g++ pkg-config libgtkmm-4.0-dev adwaita-icon-theme libbenchmark-dev gettext \
     libx11-dev libxdamage-dev xvfb dbus at-spi2-core
+# The build reads and writes the translations' .po files with polib.
+ensure_packages python3-polib
 
 rounds=${1:-15}
 build="$root/build/bench-linux"

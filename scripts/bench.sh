@@ -15,6 +15,8 @@ source "$root/scripts/packages.sh"
 ensure_packages cmake make g++ libbenchmark-dev python3 \
     g++-mingw-w64-i686-win32 g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix \
     wine wine64 wine32:i386 xvfb
+# The build reads the .po files with polib, the end-to-end driver writes JSON with nlohmann-json.
+ensure_packages python3-polib nlohmann-json3-dev
 
 echo "=== core benchmarks"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKELVANE_BENCHMARKS=ON -DBUILD_TESTING=OFF >/dev/null
@@ -45,7 +47,8 @@ else
     windows_build "$twin" "$root/cmake/mingw-x86_64.cmake" "${tools[@]}"
 fi
 
-python3 "$root/bench/wine/wine_bench.py" --bits "$bits" --runs "${KELVANE_BENCH_RUNS:-31}" \
+# Debian's python3, which sees polib: the countdown phase runs the end-to-end suite.
+/usr/bin/python3 "$root/bench/wine/wine_bench.py" --bits "$bits" --runs "${KELVANE_BENCH_RUNS:-31}" \
     --kelvane "$twin/bin/kelvane.exe" --bare "$twin/bin/bare_dialog.exe" \
     --timer "$twin/bench/wine/startup_timer.exe" \
     --release32 "$win32/bin/kelvane.exe" "$win32/bin/bare_dialog.exe" \

@@ -10,6 +10,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$root/scripts/packages.sh"
 
 ensure_packages cmake make g++ pkg-config libgtkmm-4.0-dev python3 dpkg-dev gettext
+# The build reads and writes the translations' .po files with polib.
+ensure_packages python3-polib
 
 build="$root/build/deb"
 rm -f "$build"/kelvane_*.deb

@@ -27,6 +27,8 @@ fi
 # shellcheck source=packages.sh
 source "$root/scripts/packages.sh"
 ensure_packages git cmake make g++ pkg-config libgtkmm-4.0-dev python3 dpkg-dev g++-mingw-w64-i686-win32
+# The build reads and writes the translations' .po files with polib.
+ensure_packages python3-polib
 
 cd "$root"
 git rev-parse --git-dir >/dev/null 2>&1 || { echo "release.sh: $root is not a git checkout" >&2; exit 1; }

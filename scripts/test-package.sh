@@ -28,6 +28,8 @@ fi
 ensure_packages cmake make g++ pkg-config libgtkmm-4.0-dev python3 dpkg-dev desktop-file-utils appstream lintian gettext || {
     give_up "could not install the build packages"
 }
+# The build reads and writes the translations' .po files with polib.
+ensure_packages python3-polib || give_up "could not install polib"
 
 # apt-get, its output shown only when it fails.
 quiet_apt() {

@@ -23,6 +23,8 @@ fi
 ensure_packages git cmake make g++ pkg-config libgtkmm-4.0-dev python3 dpkg-dev g++-mingw-w64-i686-win32 || {
     give_up "could not install the build packages"
 }
+# The build reads and writes the translations' .po files with polib.
+ensure_packages python3-polib || give_up "could not install polib"
 id -u "$build_user" >/dev/null 2>&1 ||
     useradd --system --user-group --no-create-home --shell /usr/sbin/nologin "$build_user" || {
     give_up "could not make the build user $build_user"
