@@ -688,11 +688,13 @@ void Handle(const std::string& line, Json& json, bool& quit)
             QueryProbe("FONT " + HexWindow(GetDlgItem(program.dialog, id)), reply);
             long weight = 0, height = 0;
             char face[128] = {};
-            if (std::sscanf(reply.c_str(), "%ld %ld %127[^\n]", &weight, &height, face) >= 2)
-                json["fonts"].push_back(
-                    Json::object({{"id", id}, {"weight", weight}, {"height", height}, {"face", std::string(face)}}));
-            else
-                json["fonts"].push_back(Json::object({{"id", id}, {"weight", nullptr}, {"height", nullptr}, {"face", nullptr}}));
+            Json font = Json::object({{"id", id}, {"weight", nullptr}, {"height", nullptr}, {"face", nullptr}});
+            if (std::sscanf(reply.c_str(), "%ld %ld %127[^\n]", &weight, &height, face) >= 2) {
+                font["weight"] = weight;
+                font["height"] = height;
+                font["face"] = std::string(face);
+            }
+            json["fonts"].push_back(font);
         }
     } else if (command == "inject") {
         if (RequireDialog(json))
