@@ -15,118 +15,38 @@ picks one at run time.
 import re
 import sys
 
-ESCAPES = {"n": "\n", "t": "\t", '"': '"', "\\": "\\", "r": "\r", "a": "\a", "b": "\b",
-           "f": "\f", "v": "\v"}
+import polib
 
 
-def unquote(text):
-    text = text.strip()
-    if len(text) < 2 or text[0] != '"' or text[-1] != '"':
-        raise ValueError(f"not a quoted string: {text}")
-    out = []
-    i = 1
-    while i < len(text) - 1:
-        c = text[i]
-        if c == "\\":
-            i += 1
-            e = text[i]
-            if e in ESCAPES:
-                out.append(ESCAPES[e])
-            elif e in "01234567":
-                digits = re.match(r"[0-7]{1,3}", text[i:]).group(0)
-                out.append(chr(int(digits, 8)))
-                i += len(digits) - 1
-            else:
-                raise ValueError(f"unknown escape \\{e} in {text}")
-        else:
-            out.append(c)
-        i += 1
-    return "".join(out)
-
-
-def read_po(path):
-    """The entries of a .po file: dicts with msgid, msgid_plural (or None), msgstr (a list of
-    forms) and fuzzy. Obsolete (#~) entries are skipped."""
-    entries = []
-    entry = None
-    field = None
-
-    def finish():
-        nonlocal entry
-        if entry is not None and "msgid" in entry:
-            entries.append(entry)
-        entry = None
-
-    with open(path, encoding="utf-8") as po:
-        for number, raw in enumerate(po, 1):
-            line = raw.strip()
-            if not line:
-                finish()
-                field = None
-                continue
-            if line.startswith("#"):
-                if entry is not None and "msgid" in entry and field and field != "comment":
-                    finish()
-                if entry is None:
-                    entry = {"fuzzy": False, "msgid_plural": None, "msgstr": {}}
-                if line.startswith("#:"):
-                    entry.setdefault("references", []).extend(r.rsplit(":", 1)[0] for r in line[2:].split())
-                if line.startswith("#,") and "fuzzy" in [f.strip() for f in line[2:].split(",")]:
-                    entry["fuzzy"] = True
-                field = "comment"
-                continue
-            match = re.match(r"(msgctxt|msgid_plural|msgid|msgstr)(?:\[(\d+)\])?\s+(.*)$", line)
-            if match:
-                keyword, index, rest = match.groups()
-                if keyword in ("msgid", "msgctxt") and entry is not None and "msgid" in entry:
-                    finish()
-                if entry is None:
-                    entry = {"fuzzy": False, "msgid_plural": None, "msgstr": {}}
-                if keyword == "msgstr":
-                    field = ("msgstr", int(index or 0))
-                    entry["msgstr"][field[1]] = unquote(rest)
-                else:
-                    field = keyword
-                    entry[keyword] = unquote(rest)
-                continue
-            if line.startswith('"'):
-                if isinstance(field, tuple):
-                    entry["msgstr"][field[1]] += unquote(line)
-                elif field in ("msgid", "msgid_plural", "msgctxt"):
-                    entry[field] += unquote(line)
-                else:
-                    raise ValueError(f"{path}:{number}: a string outside an entry")
-                continue
-            raise ValueError(f"{path}:{number}: cannot read: {line}")
-    finish()
-    for e in entries:
-        e["msgstr"] = [e["msgstr"][i] for i in sorted(e["msgstr"])]
-    return entries
-
-
-def plural_expression(header):
-    match = re.search(r"Plural-Forms:\s*nplurals\s*=\s*(\d+)\s*;\s*plural\s*=\s*([^;\n]+);?", header)
+def plural_expression(plural_forms):
+    match = re.search(r"nplurals\s*=\s*(\d+)\s*;\s*plural\s*=\s*([^;\n]+);?", plural_forms)
     if not match:
         return 2, "n != 1"  # gettext's own default, English's rule
     return int(match.group(1)), match.group(2).strip()
 
 
-def texts_of(entries, sources):
+def forms_of(entry):
+    """The translations of an entry: its one text, or a plural entry's forms in order."""
+    if entry.msgid_plural:
+        return [entry.msgstr_plural[i] for i in sorted(entry.msgstr_plural)]
+    return [entry.msgstr]
+
+
+def texts_of(catalogue, sources):
     """msgid -> (plural, text) of the usable entries, and the header's Plural-Forms."""
-    header = next((e for e in entries if e["msgid"] == "" and "msgctxt" not in e), None)
-    nplurals, plural = plural_expression(header["msgstr"][0] if header else "")
+    nplurals, plural = plural_expression(catalogue.metadata.get("Plural-Forms", ""))
     texts = {}
-    for e in entries:
-        if e["msgid"] == "" or "msgctxt" in e:
+    for e in catalogue:
+        if e.obsolete or e.msgctxt is not None or not e.msgid:
             continue
-        if sources and e.get("references") and not set(e["references"]) & sources:
+        if sources and e.occurrences and not {path for path, _ in e.occurrences} & sources:
             continue
-        is_plural = e["msgid_plural"] is not None
-        forms = e["msgstr"]
-        if e["fuzzy"] or not forms or any(not f for f in forms):
-            texts[e["msgid"]] = (is_plural, None)
+        is_plural = bool(e.msgid_plural)
+        forms = forms_of(e)
+        if e.fuzzy or not forms or any(not f for f in forms):
+            texts[e.msgid] = (is_plural, None)
             continue
-        texts[e["msgid"]] = (is_plural, "\0".join(forms) if is_plural else forms[0])
+        texts[e.msgid] = (is_plural, "\0".join(forms) if is_plural else forms[0])
     return nplurals, plural, texts
 
 
@@ -166,7 +86,7 @@ def main(argv):
     languages = []
     for arg in args[1:]:
         code, _, path = arg.partition("=")
-        languages.append((code, texts_of(read_po(path), sources)))
+        languages.append((code, texts_of(polib.pofile(path), sources)))
 
     msgids = {}
     for _, (_, _, texts) in languages:

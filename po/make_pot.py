@@ -15,7 +15,12 @@ import re
 import sys
 import xml.etree.ElementTree as ElementTree
 
+import polib
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+sys.path.insert(0, os.path.join(ROOT, "src", "res"))
+import rc_file  # noqa: E402
+
 RC = "src/res/kelvane.rc"
 CATALOGUE = "src/core/texts/Catalogue.def"
 DESKTOP = "src/linux/res/kelvane.desktop.in"
@@ -32,7 +37,6 @@ RC_NOTES = {
 }
 KINDS = {"IDOK": "button", "IDCANCEL": "button", "IDC_BUTTON_RESTART": "button", "IDC_MFCLINK": "link"}
 
-STRING = r'"((?:[^"]|"")*)"'
 C_STRING = r'"((?:[^"\\]|\\.)*)"'
 
 
@@ -42,30 +46,20 @@ def c_unescape(text):
 
 def rc_texts(path):
     """(text, note, line) of each non-empty text of the dialogs and the string table."""
-    entries, dialog, in_strings = [], None, False
-    with open(os.path.join(ROOT, path), encoding="utf-8") as f:
-        for number, line in enumerate(f, 1):
-            line = line.strip()
-            if match := re.match(r"(\w+)\s+DIALOGEX\b", line):
-                dialog = match.group(1)
-            elif line == "STRINGTABLE":
-                in_strings = True
-            elif line == "END":
-                dialog, in_strings = None, False
-            elif dialog and (match := re.match(r"CAPTION\s+" + STRING, line)):
-                entries.append((match.group(1), f"{DIALOGS[dialog]}: its title.", number))
-            elif dialog and (match := re.match(r"CONTROL\s+" + STRING + r"\s*,\s*(\w+)", line)):
-                text, control = match.groups()
-                if text:
-                    kind = KINDS.get(control, "text")
-                    note = f"{DIALOGS[dialog]}: a {kind}."
-                    if extra := RC_NOTES.get((dialog, control)):
-                        note += " " + extra
-                    entries.append((text, note, number))
-            elif in_strings and (match := re.match(r"(\w+)\s+" + STRING, line)):
-                entries.append((match.group(2), RC_NOTES.get(("STRINGTABLE", match.group(1)), ""), number))
-    # "" stands for a quote in a resource string; its other escapes are C's.
-    return [(c_unescape(text.replace('""', '"')), note, n) for text, note, n in entries]
+    entries = []
+    for t in rc_file.read(os.path.join(ROOT, path)):
+        if not t.text:
+            continue
+        if t.block == "STRINGTABLE":
+            note = RC_NOTES.get((t.block, t.key), "")
+        elif t.key == "CAPTION":
+            note = f"{DIALOGS[t.block]}: its title."
+        else:
+            note = f"{DIALOGS[t.block]}: a {KINDS.get(t.key, 'text')}."
+            if extra := RC_NOTES.get((t.block, t.key)):
+                note += " " + extra
+        entries.append((t.text, note, t.line))
+    return entries
 
 
 def catalogue_texts(path):
@@ -130,15 +124,6 @@ def metainfo_texts(path):
     return entries
 
 
-def po_string(text):
-    escaped = text.replace("\\", "\\\\").replace('"', '\\"').replace("\t", "\\t")
-    lines = escaped.split("\n")
-    if len(lines) == 1:
-        return f'"{escaped}"'
-    parts = [line + "\\n" for line in lines[:-1]] + ([lines[-1]] if lines[-1] else [])
-    return '""\n' + "\n".join(f'"{part}"' for part in parts)
-
-
 def pot():
     merged = {}  # text -> (notes, references), in order of first appearance
     catalogue, plurals = catalogue_texts(CATALOGUE)
@@ -149,28 +134,19 @@ def pot():
             notes, references = merged.setdefault(text, ([], []))
             if note and note not in notes:
                 notes.append(note)
-            references.append(f"{path}:{line}")
-    out = [
-        "# The English texts of Kelvane, for translators: one <language>.po file each.",
-        "# Written by po/make_pot.py; do not edit.",
-        'msgid ""',
-        'msgstr ""',
-        '"Project-Id-Version: kelvane\\n"',
-        '"MIME-Version: 1.0\\n"',
-        '"Content-Type: text/plain; charset=UTF-8\\n"',
-        '"Content-Transfer-Encoding: 8bit\\n"',
-        "",
-    ]
+            references.append((path, str(line)))
+    template = polib.POFile(wrapwidth=0)
+    template.header = ("The English texts of Kelvane, for translators: one <language>.po file each.\n"
+                       "Written by po/make_pot.py; do not edit.")
+    template.metadata = {"Project-Id-Version": "kelvane", "MIME-Version": "1.0",
+                         "Content-Type": "text/plain; charset=UTF-8", "Content-Transfer-Encoding": "8bit"}
     for text, (notes, references) in merged.items():
-        out += [f"#. {note}" for note in notes]
-        out.append("#: " + " ".join(references))
-        out.append(f"msgid {po_string(text)}")
+        entry = polib.POEntry(msgid=text, comment="\n".join(notes), occurrences=references)
         if text in plurals:
-            out += [f"msgid_plural {po_string(text)}", 'msgstr[0] ""', 'msgstr[1] ""']
-        else:
-            out.append('msgstr ""')
-        out.append("")
-    return "\n".join(out)
+            entry.msgid_plural = text
+            entry.msgstr_plural = {0: "", 1: ""}
+        template.append(entry)
+    return str(template)
 
 
 def main(argv):

@@ -9,12 +9,10 @@ Placeholders ({name}, $), line breaks, mnemonic markers (&) and the file name TI
 as they are.
 """
 
-import os
 import re
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_catalogues import read_po  # noqa: E402
+import polib
 
 ACCENTS = dict(zip("AaCcEeIiNnOoSsUuYyZz", "ÀàÇçÉéÎîÑñÖöŠšÜüÝýŽž"))
 KEEP = re.compile(r"(\{[a-z]+\}|\$|&&?|\n|TIMESET\.TXT|%[a-z])")
@@ -38,36 +36,25 @@ def pseudo(text):
     return "[" + body + padding + "]"
 
 
-def quote(text):
-    return '"' + text.replace("\\", "\\\\").replace('"', '\\"').replace("\n", "\\n") + '"'
-
-
 def main(argv):
     if len(argv) != 3:
         print(__doc__, file=sys.stderr)
         return 2
-    lines = [
-        'msgid ""',
-        'msgstr ""',
-        '"Content-Type: text/plain; charset=UTF-8\\n"',
-        '"Plural-Forms: nplurals=2; plural=(n != 1);\\n"',
-        "",
-    ]
-    for entry in read_po(argv[1]):
-        if entry["msgid"] == "":
+    catalogue = polib.POFile(wrapwidth=0)
+    catalogue.header = "A pseudo-language for tests, written by po/make_pseudo.py from the template."
+    catalogue.metadata = {"Content-Type": "text/plain; charset=UTF-8",
+                          "Plural-Forms": "nplurals=2; plural=(n != 1);"}
+    for entry in polib.pofile(argv[1]):
+        if entry.obsolete:
             continue
-        if entry.get("references"):
-            lines.append("#: " + " ".join(f"{r}:1" for r in entry["references"]))
-        lines.append("msgid " + quote(entry["msgid"]))
-        if entry["msgid_plural"] is not None:
-            lines.append("msgid_plural " + quote(entry["msgid_plural"]))
-            lines.append("msgstr[0] " + quote(pseudo(entry["msgid"])))
-            lines.append("msgstr[1] " + quote(pseudo(entry["msgid_plural"])))
+        translated = polib.POEntry(msgid=entry.msgid, occurrences=entry.occurrences)
+        if entry.msgid_plural:
+            translated.msgid_plural = entry.msgid_plural
+            translated.msgstr_plural = {0: pseudo(entry.msgid), 1: pseudo(entry.msgid_plural)}
         else:
-            lines.append("msgstr " + quote(pseudo(entry["msgid"])))
-        lines.append("")
-    with open(argv[2], "w", encoding="utf-8") as out:
-        out.write("\n".join(lines))
+            translated.msgstr = pseudo(entry.msgid)
+        catalogue.append(translated)
+    catalogue.save(argv[2])
     return 0
 
 

@@ -14,6 +14,8 @@ ensure_packages cmake make g++ pkg-config libgtkmm-4.0-dev adwaita-icon-theme li
     libx11-dev libxdamage-dev xvfb dbus at-spi2-core
 # The icon: librsvg renders it from its SVG.
 ensure_packages librsvg2-bin
+# The build reads and writes the translations' .po files with polib.
+ensure_packages python3-polib
 
 rounds=${1:-15}
 build="$root/build/bench-linux"

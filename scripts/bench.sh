@@ -17,6 +17,8 @@ ensure_packages cmake make g++ libbenchmark-dev python3 \
     wine wine64 wine32:i386 xvfb
 # The icon: librsvg renders it from its SVG, icoutils packs the Windows icon.
 ensure_packages librsvg2-bin icoutils
+# The build reads the .po files with polib, the end-to-end driver writes JSON with nlohmann-json.
+ensure_packages python3-polib nlohmann-json3-dev
 
 echo "=== core benchmarks"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKELVANE_BENCHMARKS=ON -DBUILD_TESTING=OFF >/dev/null
@@ -47,7 +49,8 @@ else
     windows_build "$twin" "$root/cmake/mingw-x86_64.cmake" "${tools[@]}"
 fi
 
-python3 "$root/bench/wine/wine_bench.py" --bits "$bits" --runs "${KELVANE_BENCH_RUNS:-31}" \
+# Debian's python3, which sees polib: the countdown phase runs the end-to-end suite.
+/usr/bin/python3 "$root/bench/wine/wine_bench.py" --bits "$bits" --runs "${KELVANE_BENCH_RUNS:-31}" \
     --kelvane "$twin/bin/kelvane.exe" --bare "$twin/bin/bare_dialog.exe" \
     --timer "$twin/bench/wine/startup_timer.exe" \
     --release32 "$win32/bin/kelvane.exe" "$win32/bin/bare_dialog.exe" \

@@ -19,6 +19,8 @@ shift
 # shellcheck source=packages.sh
 source "$root/scripts/packages.sh"
 ensure_packages cmake make clang libclang-rt-14-dev || exit 1
+# The build reads and writes the translations' .po files with polib.
+ensure_packages python3-polib || exit 1
 
 # Optimised as fuzzers like it, with the core's assertions kept.
 echo "=== building the fuzz targets" >&2

@@ -14,6 +14,8 @@ ensure_packages cmake make g++ pkg-config libgtkmm-4.0-dev python3 dpkg-dev gett
 ensure_packages librsvg2-bin
 # What dpkg-buildpackage needs: debhelper and the Build-Depends of debian/control.
 ensure_packages debhelper libglib2.0-dev-bin pkgconf
+# The build reads and writes the translations' .po files with polib.
+ensure_packages python3-polib
 
 deb=$(bash "$root/packaging/build-deb.sh" "$root" "$root/build/deb" -b -j"$(nproc)" | grep '\.deb$')
 

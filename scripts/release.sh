@@ -31,6 +31,8 @@ ensure_packages git cmake make g++ pkg-config libgtkmm-4.0-dev python3 dpkg-dev 
 ensure_packages librsvg2-bin icoutils
 # What dpkg-buildpackage needs: debhelper and the Build-Depends of debian/control.
 ensure_packages debhelper gettext libglib2.0-dev-bin pkgconf
+# The build reads and writes the translations' .po files with polib.
+ensure_packages python3-polib
 
 cd "$root"
 git rev-parse --git-dir >/dev/null 2>&1 || { echo "release.sh: $root is not a git checkout" >&2; exit 1; }

@@ -16,6 +16,8 @@ fi
 ensure_packages cmake make g++ pkg-config libgtkmm-4.0-dev adwaita-icon-theme python3 gettext
 # The icon: librsvg renders it from its SVG.
 ensure_packages librsvg2-bin
+# The build reads and writes the translations' .po files with polib.
+ensure_packages python3-polib
 
 build="$root/build/linux"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null

@@ -15,6 +15,8 @@ fi
 ensure_packages cmake make g++-mingw-w64-i686-win32 g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix wine wine64 wine32:i386
 # The icon: librsvg renders it from its SVG, icoutils packs the Windows icon.
 ensure_packages librsvg2-bin icoutils
+# The build reads and writes the translations' .po files with polib.
+ensure_packages python3-polib
 
 # The program is 32-bit; a machine whose Wine cannot run 32-bit code gets the 64-bit build.
 if wine_runs_32bit; then

@@ -27,6 +27,8 @@ ensure_packages git cmake make g++ pkg-config libgtkmm-4.0-dev python3 dpkg-dev 
 }
 # The icon: librsvg renders it from its SVG, icoutils packs the Windows icon.
 ensure_packages librsvg2-bin icoutils || give_up "could not install the icon's tools"
+# The build reads and writes the translations' .po files with polib.
+ensure_packages python3-polib || give_up "could not install polib"
 id -u "$build_user" >/dev/null 2>&1 ||
     useradd --system --user-group --no-create-home --shell /usr/sbin/nologin "$build_user" || {
     give_up "could not make the build user $build_user"

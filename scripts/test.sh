@@ -18,6 +18,9 @@ ensure_packages cmake make g++ libgtest-dev python3 pkg-config libgtkmm-4.0-dev 
     wine wine64 wine32:i386 xvfb x11-utils imagemagick \
     python3-pyatspi python3-gi gir1.2-atspi-2.0 at-spi2-core dbus libglib2.0-bin xdotool \
     e2fsprogs dosfstools fusefat desktop-file-utils appstream dpkg-dev libfaketime gettext || exit 1
+# Libraries of the build's and the tests' tools: polib for the .po files, pefile for the exe's
+# resources, nlohmann-json for the end-to-end driver's answers.
+ensure_packages python3-polib python3-pefile nlohmann-json3-dev || exit 1
 # Japanese and Chinese glyphs for the Windows program under Wine, which has no CJK face of its own.
 ensure_packages fonts-wqy-microhei || exit 1
 # The icon: librsvg renders it from its SVG, icoutils packs the Windows icon.

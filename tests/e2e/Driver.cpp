@@ -46,12 +46,14 @@
 //   attrs <windows path>               the file attributes of a path
 //   quit
 #include "FontProbeProtocol.h"
-#include "Json.h"
 #include "RegistryDump.h"
 #include "RemovableDrive.h"
+#include "Utf8.h"
 
 #include <commctrl.h>
 #include <dbt.h>
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdio>
@@ -63,7 +65,8 @@
 
 namespace {
 
-using e2e::JsonWriter;
+// Each answer is one JSON object whose members keep the order they were set in.
+using Json = nlohmann::ordered_json;
 
 constexpr int kListId = 1000;
 constexpr wchar_t kDialogCaption[] = L"Kelvane";
@@ -267,21 +270,26 @@ std::vector<ListRow> ReadList(HWND list)
     return rows;
 }
 
-void WriteControl(JsonWriter& json, HWND parent, int id)
+Json Rect(const RECT& rect)
+{
+    return Json::array({rect.left, rect.top, rect.right, rect.bottom});
+}
+
+Json Control(HWND parent, int id)
 {
     HWND control = GetDlgItem(parent, id);
-    json.Begin().Key("id").Int(id).Key("exists").Bool(control != nullptr);
+    Json json = Json::object({{"id", id}, {"exists", control != nullptr}});
     if (control) {
         RECT rect{};
         GetWindowRect(control, &rect);
-        json.Key("class").String(ClassOf(control));
-        json.Key("text").String(TextOf(control));
-        json.Key("enabled").Bool(IsWindowEnabled(control) != FALSE);
-        json.Key("visible").Bool(IsWindowVisible(control) != FALSE);
-        json.Key("rect").Rect(rect);
-        json.Key("hwnd").Int(static_cast<long long>(reinterpret_cast<UINT_PTR>(control)));
+        json["class"] = e2e::Utf8(ClassOf(control));
+        json["text"] = e2e::Utf8(TextOf(control));
+        json["enabled"] = IsWindowEnabled(control) != FALSE;
+        json["visible"] = IsWindowVisible(control) != FALSE;
+        json["rect"] = Rect(rect);
+        json["hwnd"] = static_cast<long long>(reinterpret_cast<UINT_PTR>(control));
     }
-    json.End();
+    return json;
 }
 
 bool BringToFront(HWND window)
@@ -337,19 +345,20 @@ std::string HexWindow(HWND window)
 }
 
 // Where input would go: for reports of clicks that did not have their effect.
-void WriteInputState(JsonWriter& json, HWND target)
+void WriteInputState(Json& json, HWND target)
 {
     POINT cursor{};
     GetCursorPos(&cursor);
     HWND under = WindowFromPoint(cursor);
     RECT rect{};
     GetWindowRect(target, &rect);
-    json.Key("clicked").Bool(true).Key("cursor").BeginArray().Int(cursor.x).Int(cursor.y).EndArray();
-    json.Key("target_rect").Rect(rect);
-    json.Key("under_cursor").String(HexWindow(under) + " " + e2e::Utf8(ClassOf(under)) + " \"" + e2e::Utf8(TextOf(under)) + "\"");
+    json["clicked"] = true;
+    json["cursor"] = Json::array({cursor.x, cursor.y});
+    json["target_rect"] = Rect(rect);
+    json["under_cursor"] = HexWindow(under) + " " + e2e::Utf8(ClassOf(under)) + " \"" + e2e::Utf8(TextOf(under)) + "\"";
     HWND foreground = GetForegroundWindow();
-    json.Key("foreground").String(HexWindow(foreground) + " \"" + e2e::Utf8(TextOf(foreground)) + "\"");
-    json.Key("target_enabled").Bool(IsWindowEnabled(target) != FALSE);
+    json["foreground"] = HexWindow(foreground) + " \"" + e2e::Utf8(TextOf(foreground)) + "\"";
+    json["target_enabled"] = IsWindowEnabled(target) != FALSE;
 }
 
 bool QueryProbe(const std::string& request, std::string& reply)
@@ -369,27 +378,26 @@ bool QueryProbe(const std::string& request, std::string& reply)
     return false;
 }
 
-void WriteBox(JsonWriter& json, HWND box)
+Json Box(HWND box)
 {
     HWND textControl = GetDlgItem(box, 0xFFFF);
     HWND iconControl = GetDlgItem(box, 0x0440);
-    json.Begin();
-    json.Key("hwnd").String(HexWindow(box));
-    json.Key("caption").String(TextOf(box));
-    json.Key("text").String(textControl ? TextOf(textControl) : std::wstring());
-    json.Key("has_text").Bool(textControl != nullptr);
-    json.Key("has_icon").Bool(iconControl != nullptr && IsWindowVisible(iconControl));
+    Json json;
+    json["hwnd"] = HexWindow(box);
+    json["caption"] = e2e::Utf8(TextOf(box));
+    json["text"] = e2e::Utf8(textControl ? TextOf(textControl) : std::wstring());
+    json["has_text"] = textControl != nullptr;
+    json["has_icon"] = iconControl != nullptr && IsWindowVisible(iconControl);
     std::string icon = "unknown";
     if (iconControl && program.probeLoaded)
         QueryProbe("ICON " + HexWindow(iconControl), icon);
-    json.Key("icon").String(icon);
-    json.Key("owner_is_dialog").Bool(GetWindow(box, GW_OWNER) == program.dialog);
-    json.Key("buttons").BeginArray();
+    json["icon"] = icon;
+    json["owner_is_dialog"] = GetWindow(box, GW_OWNER) == program.dialog;
+    json["buttons"] = Json::array();
     for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
         if (ClassOf(child) == L"Button" && IsWindowVisible(child))
-            json.Begin().Key("id").Int(GetDlgCtrlID(child)).Key("text").String(TextOf(child)).End();
-    json.EndArray();
-    json.End();
+            json["buttons"].push_back(Json::object({{"id", GetDlgCtrlID(child)}, {"text", e2e::Utf8(TextOf(child))}}));
+    return json;
 }
 
 std::vector<int> ParseIds(std::istringstream& args)
@@ -417,12 +425,13 @@ wchar_t LetterFrom(std::istringstream& args)
     return letter.size() == 1 ? static_cast<wchar_t>(letter[0] & ~0x20) : L'\0';
 }
 
-void Fail(JsonWriter& json, const std::string& why)
+void Fail(Json& json, const std::string& why)
 {
-    json.Key("ok").Bool(false).Key("error").String(why);
+    json["ok"] = false;
+    json["error"] = why;
 }
 
-void Start(JsonWriter& json, const std::string& path, const std::wstring& caption = kDialogCaption)
+void Start(Json& json, const std::string& path, const std::wstring& caption = kDialogCaption)
 {
     if (program.process && !Ended()) {
         Fail(json, "a program is already running");
@@ -451,11 +460,13 @@ void Start(JsonWriter& json, const std::string& path, const std::wstring& captio
                            : "no dialog \"" + e2e::Utf8(caption) + "\" appeared");
         return;
     }
-    json.Key("ok").Bool(true).Key("pid").Int(program.id).Key("hwnd").String(HexWindow(program.dialog));
-    json.Key("seconds_to_dialog").Number(UnixNow() - started);
+    json["ok"] = true;
+    json["pid"] = program.id;
+    json["hwnd"] = HexWindow(program.dialog);
+    json["seconds_to_dialog"] = UnixNow() - started;
 }
 
-bool RequireDialog(JsonWriter& json)
+bool RequireDialog(Json& json)
 {
     if (program.dialog && IsWindow(program.dialog))
         return true;
@@ -465,7 +476,7 @@ bool RequireDialog(JsonWriter& json)
 
 // Device changes one after the other, as a hub full of card readers or a flaky cable makes
 // them, while the letter's card comes and goes; then whether the dialog still answers.
-void Storm(JsonWriter& json, int count, int every, wchar_t letter, const std::string& directory)
+void Storm(Json& json, int count, int every, wchar_t letter, const std::string& directory)
 {
     bool present = false;
     int failed = 0, toggles = 0;
@@ -495,15 +506,21 @@ void Storm(JsonWriter& json, int count, int every, wchar_t letter, const std::st
     DWORD_PTR result = 0;
     const bool answered =
         SendMessageTimeoutW(program.dialog, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 1000, &result) != FALSE;
-    json.Key("ok").Bool(true).Key("messages").Int(count).Key("toggles").Int(toggles);
-    json.Key("failed").Int(failed).Key("first_error").Int(firstError).Key("card_present").Bool(present);
-    json.Key("seconds").Number(ended - started).Key("slowest_ms").Number(slowest * 1000);
-    json.Key("answered").Bool(answered).Key("answer_ms").Number((UnixNow() - ended) * 1000);
+    json["ok"] = true;
+    json["messages"] = count;
+    json["toggles"] = toggles;
+    json["failed"] = failed;
+    json["first_error"] = firstError;
+    json["card_present"] = present;
+    json["seconds"] = ended - started;
+    json["slowest_ms"] = slowest * 1000;
+    json["answered"] = answered;
+    json["answer_ms"] = (UnixNow() - ended) * 1000;
 }
 
 // Polls a control's text every millisecond within a window of time and says when it first
 // read <wanted>: the figure of when the user saw it, to a millisecond or two.
-void WatchText(JsonWriter& json, HWND control, double from, double until, const std::wstring& wanted)
+void WatchText(Json& json, HWND control, double from, double until, const std::wstring& wanted)
 {
     for (double now = UnixNow(); now < from; now = UnixNow())
         Sleep(static_cast<DWORD>(std::min(50.0, (from - now) * 1000) + 1));
@@ -524,17 +541,20 @@ void WatchText(JsonWriter& json, HWND control, double from, double until, const 
             break;
         Sleep(1);
     }
-    json.Key("ok").Bool(true).Key("seen").Bool(seenAt != 0).Key("polls").Int(polls);
-    json.Key("longest_gap_ms").Number(longestGap * 1000);
+    json["ok"] = true;
+    json["seen"] = seenAt != 0;
+    json["polls"] = polls;
+    json["longest_gap_ms"] = longestGap * 1000;
     if (seenAt != 0) {
-        json.Key("time").Number(seenAt).Key("first_poll").Bool(polls == 1);
-        json.Key("previous_poll").Number(previous);
+        json["time"] = seenAt;
+        json["first_poll"] = polls == 1;
+        json["previous_poll"] = previous;
     } else {
-        json.Key("text").String(TextOf(control));
+        json["text"] = e2e::Utf8(TextOf(control));
     }
 }
 
-void Inject(JsonWriter& json, const std::string& path)
+void Inject(Json& json, const std::string& path)
 {
     const std::wstring widePath = e2e::Wide(path);
     const SIZE_T bytes = (widePath.size() + 1) * sizeof(wchar_t);
@@ -564,10 +584,10 @@ void Inject(JsonWriter& json, const std::string& path)
         Fail(json, "the probe does not answer");
         return;
     }
-    json.Key("ok").Bool(true);
+    json["ok"] = true;
 }
 
-void Handle(const std::string& line, JsonWriter& json, bool& quit)
+void Handle(const std::string& line, Json& json, bool& quit)
 {
     std::istringstream args(line);
     std::string command;
@@ -575,7 +595,7 @@ void Handle(const std::string& line, JsonWriter& json, bool& quit)
 
     if (command == "quit") {
         quit = true;
-        json.Key("ok").Bool(true);
+        json["ok"] = true;
     } else if (command == "start") {
         Start(json, RestOf(args));
     } else if (command == "start_as") {
@@ -591,22 +611,26 @@ void Handle(const std::string& line, JsonWriter& json, bool& quit)
         const bool ended = Ended();
         if (program.process)
             GetExitCodeProcess(program.process, &code);
-        json.Key("ok").Bool(true).Key("alive").Bool(!ended);
+        json["ok"] = true;
+        json["alive"] = !ended;
         if (ended)
-            json.Key("exit_code").Int(code);
+            json["exit_code"] = code;
     } else if (command == "wait_exit") {
         std::string ms;
         args >> ms;
         const bool ended = WaitFor([] { return Ended(); }, static_cast<DWORD>(std::strtoul(ms.c_str(), nullptr, 10)));
-        json.Key("ok").Bool(true).Key("alive").Bool(!ended);
+        json["ok"] = true;
+        json["alive"] = !ended;
     } else if (command == "terminate") {
         if (program.process && !Ended()) {
             TerminateProcess(program.process, 1);
             WaitForSingleObject(program.process, 5000);
         }
-        json.Key("ok").Bool(Ended());
+        json["ok"] = Ended();
     } else if (command == "now") {
-        json.Key("ok").Bool(true).Key("time").Number(UnixNow()).Key("local_offset").Int(LocalOffsetSeconds());
+        json["ok"] = true;
+        json["time"] = UnixNow();
+        json["local_offset"] = LocalOffsetSeconds();
     } else if (command == "dialog") {
         if (!RequireDialog(json))
             return;
@@ -615,42 +639,41 @@ void Handle(const std::string& line, JsonWriter& json, bool& quit)
         GetClientRect(program.dialog, &client);
         POINT origin{0, 0};
         ClientToScreen(program.dialog, &origin);
-        json.Key("ok").Bool(true).Key("caption").String(TextOf(program.dialog));
-        json.Key("class").String(ClassOf(program.dialog));
-        json.Key("rect").Rect(rect).Key("client_origin").BeginArray().Int(origin.x).Int(origin.y).EndArray();
-        json.Key("enabled").Bool(IsWindowEnabled(program.dialog) != FALSE);
+        json["ok"] = true;
+        json["caption"] = e2e::Utf8(TextOf(program.dialog));
+        json["class"] = e2e::Utf8(ClassOf(program.dialog));
+        json["rect"] = Rect(rect);
+        json["client_origin"] = Json::array({origin.x, origin.y});
+        json["enabled"] = IsWindowEnabled(program.dialog) != FALSE;
         std::string icons = "unknown";
         if (program.probeLoaded)
             QueryProbe("WICONS " + HexWindow(program.dialog), icons);
-        json.Key("icons").String(icons);
-        json.Key("foreground").Bool(GetForegroundWindow() == program.dialog);
-        json.Key("screen").BeginArray().Int(GetSystemMetrics(SM_CXSCREEN)).Int(GetSystemMetrics(SM_CYSCREEN)).EndArray();
+        json["icons"] = icons;
+        json["foreground"] = GetForegroundWindow() == program.dialog;
+        json["screen"] = Json::array({GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
         RECT work{};
         SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-        json.Key("work_area").Rect(work);
+        json["work_area"] = Rect(work);
     } else if (command == "ctl") {
         if (!RequireDialog(json))
             return;
-        json.Key("ok").Bool(true).Key("controls").BeginArray();
+        json["ok"] = true;
+        json["controls"] = Json::array();
         for (int id : ParseIds(args))
-            WriteControl(json, program.dialog, id);
-        json.EndArray();
+            json["controls"].push_back(Control(program.dialog, id));
     } else if (command == "list") {
         if (!RequireDialog(json))
             return;
         HWND list = GetDlgItem(program.dialog, kListId);
-        json.Key("ok").Bool(true);
-        json.Key("selected_count").Int(Send(list, LVM_GETSELECTEDCOUNT, 0, 0));
-        json.Key("first_selected").Int(static_cast<int>(Send(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED)));
-        json.Key("rows").BeginArray();
+        json["ok"] = true;
+        json["selected_count"] = Send(list, LVM_GETSELECTEDCOUNT, 0, 0);
+        json["first_selected"] = static_cast<int>(Send(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+        json["rows"] = Json::array();
         for (const ListRow& row : ReadList(list))
-            json.Begin()
-                .Key("text").String(row.text)
-                .Key("selected").Bool(row.selected)
-                .Key("focused").Bool(row.focused)
-                .Key("rect").Rect(row.screen)
-                .End();
-        json.EndArray();
+            json["rows"].push_back(Json::object({{"text", e2e::Utf8(row.text)},
+                                                 {"selected", row.selected},
+                                                 {"focused", row.focused},
+                                                 {"rect", Rect(row.screen)}}));
     } else if (command == "fonts") {
         if (!RequireDialog(json))
             return;
@@ -658,20 +681,21 @@ void Handle(const std::string& line, JsonWriter& json, bool& quit)
             Fail(json, "the probe is not loaded");
             return;
         }
-        json.Key("ok").Bool(true).Key("fonts").BeginArray();
+        json["ok"] = true;
+        json["fonts"] = Json::array();
         for (int id : ParseIds(args)) {
             std::string reply = "none";
             QueryProbe("FONT " + HexWindow(GetDlgItem(program.dialog, id)), reply);
-            json.Begin().Key("id").Int(id);
             long weight = 0, height = 0;
             char face[128] = {};
-            if (std::sscanf(reply.c_str(), "%ld %ld %127[^\n]", &weight, &height, face) >= 2)
-                json.Key("weight").Int(weight).Key("height").Int(height).Key("face").String(std::string(face));
-            else
-                json.Key("weight").Null().Key("height").Null().Key("face").Null();
-            json.End();
+            Json font = Json::object({{"id", id}, {"weight", nullptr}, {"height", nullptr}, {"face", nullptr}});
+            if (std::sscanf(reply.c_str(), "%ld %ld %127[^\n]", &weight, &height, face) >= 2) {
+                font["weight"] = weight;
+                font["height"] = height;
+                font["face"] = std::string(face);
+            }
+            json["fonts"].push_back(font);
         }
-        json.EndArray();
     } else if (command == "inject") {
         if (RequireDialog(json))
             Inject(json, RestOf(args));
@@ -680,7 +704,8 @@ void Handle(const std::string& line, JsonWriter& json, bool& quit)
             return;
         const std::vector<int> ids = ParseIds(args);
         HWND control = ids.empty() ? nullptr : GetDlgItem(program.dialog, ids[0]);
-        json.Key("ok").Bool(ClickControl(control)).Key("time").Number(UnixNow());
+        json["ok"] = ClickControl(control);
+        json["time"] = UnixNow();
     } else if (command == "click_row") {
         if (!RequireDialog(json))
             return;
@@ -693,7 +718,8 @@ void Handle(const std::string& line, JsonWriter& json, bool& quit)
         const RECT& row = rows[static_cast<size_t>(ids[0])].screen;
         BringToFront(program.dialog);
         // On the text near the left end, where a user points at a row.
-        json.Key("ok").Bool(ClickAt(row.left + 40, (row.top + row.bottom) / 2)).Key("time").Number(UnixNow());
+        json["ok"] = ClickAt(row.left + 40, (row.top + row.bottom) / 2);
+        json["time"] = UnixNow();
     } else if (command == "click_at") {
         const std::vector<int> at = ParseIds(args);
         if (at.size() != 2) {
@@ -702,7 +728,7 @@ void Handle(const std::string& line, JsonWriter& json, bool& quit)
         }
         if (program.dialog)
             BringToFront(program.dialog);
-        json.Key("ok").Bool(ClickAt(at[0], at[1]));
+        json["ok"] = ClickAt(at[0], at[1]);
     } else if (command == "key") {
         if (!RequireDialog(json))
             return;
@@ -716,7 +742,8 @@ void Handle(const std::string& line, JsonWriter& json, bool& quit)
         inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
         inputs[0].ki.wVk = inputs[1].ki.wVk = static_cast<WORD>(keys[0]);
         inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
-        json.Key("ok").Bool(front && SendInput(2, inputs, sizeof(INPUT)) == 2).Key("time").Number(UnixNow());
+        json["ok"] = front && SendInput(2, inputs, sizeof(INPUT)) == 2;
+        json["time"] = UnixNow();
     } else if (command == "wait_text") {
         if (!RequireDialog(json))
             return;
@@ -734,11 +761,12 @@ void Handle(const std::string& line, JsonWriter& json, bool& quit)
                 return true;
             },
             ms, 5);
-        json.Key("ok").Bool(true).Key("seen").Bool(seen);
+        json["ok"] = true;
+        json["seen"] = seen;
         if (seen)
-            json.Key("time").Number(seenAt);
+            json["time"] = seenAt;
         else
-            json.Key("text").String(TextOf(control));
+            json["text"] = e2e::Utf8(TextOf(control));
     } else if (command == "watch_text") {
         if (!RequireDialog(json))
             return;
@@ -753,12 +781,12 @@ void Handle(const std::string& line, JsonWriter& json, bool& quit)
         PostMessageW(program.dialog, WM_SYSCOMMAND, given.empty() ? 0x0010 : static_cast<WPARAM>(given[0]), 0);
         HWND about = nullptr;
         WaitFor([&] { return (about = FindProgramDialog(aboutCaption.c_str())) != nullptr; }, 5000);
-        json.Key("ok").Bool(about != nullptr);
+        json["ok"] = about != nullptr;
         if (about)
-            json.Key("hwnd").String(HexWindow(about));
+            json["hwnd"] = HexWindow(about);
     } else if (command == "about_caption") {
         aboutCaption = e2e::Wide(RestOf(args));
-        json.Key("ok").Bool(true);
+        json["ok"] = true;
     } else if (command == "clip") {
         if (!RequireDialog(json))
             return;
@@ -769,32 +797,32 @@ void Handle(const std::string& line, JsonWriter& json, bool& quit)
             Fail(json, "no window to measure, or the probe does not answer");
             return;
         }
-        json.Key("ok").Bool(true).Key("report").String(reply);
+        json["ok"] = true;
+        json["report"] = reply;
     } else if (command == "syscommand") {
         if (!RequireDialog(json))
             return;
         const std::vector<int> given = ParseIds(args);
-        json.Key("ok").Bool(given.size() == 1 &&
-                            PostMessageW(program.dialog, WM_SYSCOMMAND, static_cast<WPARAM>(given[0]), 0));
+        json["ok"] = given.size() == 1 &&
+                     PostMessageW(program.dialog, WM_SYSCOMMAND, static_cast<WPARAM>(given[0]), 0);
     } else if (command == "about") {
         HWND about = FindProgramDialog(aboutCaption.c_str());
-        json.Key("ok").Bool(true).Key("open").Bool(about != nullptr);
+        json["ok"] = true;
+        json["open"] = about != nullptr;
         if (!about)
             return;
         RECT rect{};
         GetWindowRect(about, &rect);
-        json.Key("caption").String(TextOf(about)).Key("rect").Rect(rect);
-        json.Key("owner_is_dialog").Bool(GetWindow(about, GW_OWNER) == program.dialog);
-        json.Key("dialog_enabled").Bool(IsWindowEnabled(program.dialog) != FALSE);
-        json.Key("controls").BeginArray();
+        json["caption"] = e2e::Utf8(TextOf(about));
+        json["rect"] = Rect(rect);
+        json["owner_is_dialog"] = GetWindow(about, GW_OWNER) == program.dialog;
+        json["dialog_enabled"] = IsWindowEnabled(program.dialog) != FALSE;
+        json["controls"] = Json::array();
         for (HWND child = GetWindow(about, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-            json.Begin()
-                .Key("id").Int(static_cast<short>(GetDlgCtrlID(child)))
-                .Key("class").String(ClassOf(child))
-                .Key("text").String(TextOf(child))
-                .Key("visible").Bool(IsWindowVisible(child) != FALSE)
-                .End();
-        json.EndArray();
+            json["controls"].push_back(Json::object({{"id", static_cast<short>(GetDlgCtrlID(child))},
+                                                     {"class", e2e::Utf8(ClassOf(child))},
+                                                     {"text", e2e::Utf8(TextOf(child))},
+                                                     {"visible", IsWindowVisible(child) != FALSE}}));
     } else if (command == "about_close") {
         HWND about = FindProgramDialog(aboutCaption.c_str());
         if (!about) {
@@ -803,12 +831,12 @@ void Handle(const std::string& line, JsonWriter& json, bool& quit)
         }
         const bool clicked = ClickControl(GetDlgItem(about, IDOK));
         const bool closed = WaitFor([about] { return !IsWindow(about) || !IsWindowVisible(about); }, 5000);
-        json.Key("ok").Bool(clicked && closed);
+        json["ok"] = clicked && closed;
     } else if (command == "boxes") {
-        json.Key("ok").Bool(true).Key("boxes").BeginArray();
+        json["ok"] = true;
+        json["boxes"] = Json::array();
         for (HWND box : MessageBoxes())
-            WriteBox(json, box);
-        json.EndArray();
+            json["boxes"].push_back(Box(box));
     } else if (command == "box_ok") {
         std::string hex;
         args >> hex;
@@ -825,22 +853,28 @@ void Handle(const std::string& line, JsonWriter& json, bool& quit)
             ++clicks;
             closed = WaitFor(isClosed, 2500);
         }
-        json.Key("ok").Bool(clicked && closed).Key("time").Number(UnixNow()).Key("clicks").Int(clicks);
+        json["ok"] = clicked && closed;
+        json["time"] = UnixNow();
+        json["clicks"] = clicks;
         if (!closed)
             WriteInputState(json, button);
     } else if (command == "define") {
         const wchar_t letter = LetterFrom(args);
         const DWORD error = e2e::DefineRemovableDrive(letter, RestOf(args));
-        json.Key("ok").Bool(error == 0).Key("error").Int(error);
+        json["ok"] = error == 0;
+        json["error"] = error;
     } else if (command == "remove") {
         const DWORD error = e2e::RemoveDrive(LetterFrom(args));
-        json.Key("ok").Bool(error == 0).Key("error").Int(error);
+        json["ok"] = error == 0;
+        json["error"] = error;
     } else if (command == "arrival" || command == "removal") {
         if (!RequireDialog(json))
             return;
         const DWORD error = e2e::SendVolumeChange(
             program.dialog, command == "arrival" ? DBT_DEVICEARRIVAL : DBT_DEVICEREMOVECOMPLETE, LetterFrom(args));
-        json.Key("ok").Bool(error == 0).Key("error").Int(error).Key("time").Number(UnixNow());
+        json["ok"] = error == 0;
+        json["error"] = error;
+        json["time"] = UnixNow();
     } else if (command == "devicechange") {
         if (!RequireDialog(json))
             return;
@@ -850,7 +884,8 @@ void Handle(const std::string& line, JsonWriter& json, bool& quit)
         const BOOL sent = SendMessageTimeoutW(program.dialog, WM_DEVICECHANGE,
                                               static_cast<WPARAM>(std::strtoul(event.c_str(), nullptr, 0)), 0,
                                               SMTO_ABORTIFHUNG, 10000, &result);
-        json.Key("ok").Bool(sent != FALSE).Key("result").Int(static_cast<long long>(result));
+        json["ok"] = sent != FALSE;
+        json["result"] = static_cast<long long>(result);
     } else if (command == "column") {
         if (!RequireDialog(json))
             return;
@@ -869,11 +904,13 @@ void Handle(const std::string& line, JsonWriter& json, bool& quit)
         remote.Read(&column, sizeof column);
         remote.Read(text.data(), kTextChars * sizeof(wchar_t), sizeof(LVCOLUMNW));
         text.back() = L'\0';
-        json.Key("ok").Bool(got).Key("width").Int(Send(list, LVM_GETCOLUMNWIDTH, 0, 0));
-        json.Key("heading").String(std::wstring(text.data())).Key("format").Int(column.fmt & LVCFMT_JUSTIFYMASK);
-        json.Key("client_width").Int(client.right - client.left);
-        json.Key("scroll_bar_width").Int(GetSystemMetrics(SM_CXVSCROLL));
-        json.Key("style").Int(static_cast<long long>(GetWindowLongPtrW(list, GWL_STYLE)));
+        json["ok"] = got;
+        json["width"] = Send(list, LVM_GETCOLUMNWIDTH, 0, 0);
+        json["heading"] = e2e::Utf8(std::wstring(text.data()));
+        json["format"] = column.fmt & LVCFMT_JUSTIFYMASK;
+        json["client_width"] = client.right - client.left;
+        json["scroll_bar_width"] = GetSystemMetrics(SM_CXVSCROLL);
+        json["style"] = static_cast<long long>(GetWindowLongPtrW(list, GWL_STYLE));
     } else if (command == "sysmenu") {
         if (!RequireDialog(json))
             return;
@@ -882,22 +919,21 @@ void Handle(const std::string& line, JsonWriter& json, bool& quit)
             Fail(json, "the probe does not answer");
             return;
         }
-        json.Key("ok").Bool(true).Key("items").BeginArray();
+        json["ok"] = true;
+        json["items"] = Json::array();
         std::istringstream lines(reply);
         std::string line;
         while (std::getline(lines, line)) {
             if (line == "-") {
-                json.Begin().Key("separator").Bool(true).End();
+                json["items"].push_back(Json::object({{"separator", true}}));
             } else if (line != "none") {
                 const size_t space = line.find(' ');
-                json.Begin()
-                    .Key("separator").Bool(false)
-                    .Key("id").Int(std::strtol(line.substr(0, space).c_str(), nullptr, 10))
-                    .Key("text").String(space == std::string::npos ? std::string() : line.substr(space + 1))
-                    .End();
+                json["items"].push_back(
+                    Json::object({{"separator", false},
+                                  {"id", std::strtol(line.substr(0, space).c_str(), nullptr, 10)},
+                                  {"text", space == std::string::npos ? std::string() : line.substr(space + 1)}}));
             }
         }
-        json.EndArray();
     } else if (command == "gui") {
         if (!RequireDialog(json))
             return;
@@ -909,7 +945,10 @@ void Handle(const std::string& line, JsonWriter& json, bool& quit)
             Fail(json, "the probe does not answer");
             return;
         }
-        json.Key("ok").Bool(true).Key("gdi").Int(gdi).Key("user").Int(user).Key("source").String(std::string(source));
+        json["ok"] = true;
+        json["gdi"] = gdi;
+        json["user"] = user;
+        json["source"] = std::string(source);
     } else if (command == "storm") {
         if (!RequireDialog(json))
             return;
@@ -919,13 +958,17 @@ void Handle(const std::string& line, JsonWriter& json, bool& quit)
         Storm(json, count, every, letter, RestOf(args));
     } else if (command == "registry") {
         const e2e::RegistryDumpResult dump = e2e::DumpRegistry(e2e::Wide(RestOf(args)));
-        json.Key("ok").Bool(dump.error == 0).Key("error").Int(dump.error);
-        json.Key("keys").Int(static_cast<long long>(dump.keys)).Key("values").Int(static_cast<long long>(dump.values));
+        json["ok"] = dump.error == 0;
+        json["error"] = dump.error;
+        json["keys"] = static_cast<long long>(dump.keys);
+        json["values"] = static_cast<long long>(dump.values);
     } else if (command == "attrs") {
         const DWORD attributes = GetFileAttributesW(e2e::Wide(RestOf(args)).c_str());
-        json.Key("ok").Bool(attributes != INVALID_FILE_ATTRIBUTES).Key("attributes").Int(attributes);
+        const DWORD error = GetLastError();
+        json["ok"] = attributes != INVALID_FILE_ATTRIBUTES;
+        json["attributes"] = attributes;
         if (attributes == INVALID_FILE_ATTRIBUTES)
-            json.Key("error").Int(GetLastError());
+            json["error"] = error;
     } else {
         Fail(json, "unknown command: " + command);
     }
@@ -940,11 +983,10 @@ int main()
     while (!quit && std::getline(std::cin, line)) {
         if (line.empty() || line == "\r")
             continue;
-        JsonWriter json;
-        json.Begin();
-        Handle(line, json, quit);
-        json.End();
-        std::fputs(json.Text().c_str(), stdout);
+        Json answer = Json::object();
+        Handle(line, answer, quit);
+        // A text that is no UTF-8 (a probe's reply cut short) is sent with U+FFFD in its place.
+        std::fputs(answer.dump(-1, ' ', false, Json::error_handler_t::replace).c_str(), stdout);
         std::fputc('\n', stdout);
         std::fflush(stdout);
     }

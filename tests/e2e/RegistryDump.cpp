@@ -1,6 +1,6 @@
 #include "RegistryDump.h"
 
-#include "Json.h"
+#include "Utf8.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -8,10 +8,12 @@ import os
 import sys
 import time
 
+import polib
+
 import expectations as x
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "po"))
-from make_catalogues import read_po  # noqa: E402
+from make_catalogues import forms_of  # noqa: E402
 from make_pseudo import pseudo  # noqa: E402
 
 PO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "po")
@@ -60,9 +62,8 @@ def linguas():
 def translations(code):
     """msgid -> list of forms, of the language's .po file (or the pseudo-language)."""
     if code == PSEUDO:
-        entries = read_po(os.path.join(PO, "kelvane.pot"))
-        return {e["msgid"]: [pseudo(e["msgid"])] for e in entries if e["msgid"]}
-    return {e["msgid"]: e["msgstr"] for e in read_po(os.path.join(PO, f"{code}.po")) if e["msgid"]}
+        return {e.msgid: [pseudo(e.msgid)] for e in polib.pofile(os.path.join(PO, "kelvane.pot"))}
+    return {e.msgid: forms_of(e) for e in polib.pofile(os.path.join(PO, f"{code}.po")) if not e.obsolete}
 
 
 def carries_pseudo(exe):

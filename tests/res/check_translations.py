@@ -17,6 +17,8 @@ import sys
 import tempfile
 import unittest
 
+import polib
+
 PO_DIR = None
 LANGUAGE = None
 
@@ -101,10 +103,10 @@ class Translation(unittest.TestCase):
         self.assertEqual(empty, [])
 
     def test_nothing_fuzzy_or_obsolete(self):
-        with open(self.po, encoding="utf-8") as f:
-            source = f.read()
-        self.assertEqual(re.findall(r"(?m)^#,.*\bfuzzy\b.*\n.*", source), [], "fuzzy entries")
-        self.assertEqual(re.findall(r"(?m)^#~.*", source), [], "obsolete entries")
+        catalogue = polib.pofile(self.po)
+        self.assertFalse(catalogue.metadata_is_fuzzy, "fuzzy header")
+        self.assertEqual([e.msgid for e in catalogue.fuzzy_entries()], [], "fuzzy entries")
+        self.assertEqual([e.msgid for e in catalogue.obsolete_entries()], [], "obsolete entries")
         # msgfmt compiles a text that the template lacks as well: the translation must not
         # carry texts that no program shows.
         self.assertEqual(sorted(msgids(self.translations()) - self.template), [])

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Checks the resources and the imports of a built kelvane.exe.
 
-Reads the PE file itself (resource directory, import and delay-import tables),
-so the check sees exactly the bytes that Windows loads, whichever resource
-compiler produced them. Every mismatch is reported; the exit status is 1 if
+Reads the PE file itself (resource directory, import and delay-import tables,
+through pefile), so the check sees exactly the bytes that Windows loads,
+whichever resource compiler produced them. Every mismatch is reported; the exit status is 1 if
 there was any.
 
 Usage: check_resources.py [--version A.B.C.D] [--max-bytes N] [--icon kelvane.ico] PATH/TO/kelvane.exe
@@ -25,14 +25,13 @@ import struct
 import sys
 import xml.etree.ElementTree as ET
 
+import pefile
+
 # ---------------------------------------------------------------------------
 # Constants of the Windows headers used here.
 
 RT_ICON, RT_DIALOG, RT_STRING, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 5, 6, 14, 16, 24
 RT_DLGINIT = 240
-
-IMAGE_FILE_MACHINE_I386 = 0x014C
-IMAGE_FILE_MACHINE_AMD64 = 0x8664
 
 WS_POPUP = 0x80000000
 WS_CHILD = 0x40000000
@@ -167,112 +166,39 @@ class FormatError(Exception):
     pass
 
 
-class PeImage:
-    def __init__(self, data):
-        self.data = data
-        if data[:2] != b"MZ":
-            raise FormatError("no MZ header")
-        (pe_offset,) = struct.unpack_from("<I", data, 0x3C)
-        if data[pe_offset:pe_offset + 4] != b"PE\0\0":
-            raise FormatError("no PE signature")
-        coff = pe_offset + 4
-        self.machine, section_count = struct.unpack_from("<HH", data, coff)
-        (optional_size,) = struct.unpack_from("<H", data, coff + 16)
-        optional = coff + 20
-        (magic,) = struct.unpack_from("<H", data, optional)
-        if magic == 0x10B:
-            directories = optional + 96
-        elif magic == 0x20B:
-            directories = optional + 112
-        else:
-            raise FormatError("unknown optional header magic 0x%x" % magic)
-        (self.image_base,) = struct.unpack_from("<Q" if magic == 0x20B else "<I", data,
-                                                 optional + (24 if magic == 0x20B else 28))
-        (directory_count,) = struct.unpack_from("<I", data, directories - 4)
-        self.directories = [struct.unpack_from("<II", data, directories + 8 * i)
-                            for i in range(min(directory_count, 16))]
-        self.sections = []
-        table = optional + optional_size
-        for i in range(section_count):
-            entry = table + 40 * i
-            virtual_size, virtual_address, raw_size, raw_pointer = struct.unpack_from(
-                "<IIII", data, entry + 8)
-            self.sections.append((virtual_address, max(virtual_size, raw_size), raw_pointer, raw_size))
-
-    def directory(self, index):
-        return self.directories[index] if index < len(self.directories) else (0, 0)
-
-    def offset(self, rva):
-        for virtual_address, size, raw_pointer, raw_size in self.sections:
-            if virtual_address <= rva < virtual_address + size:
-                delta = rva - virtual_address
-                if delta >= raw_size:
-                    raise FormatError("RVA 0x%x lies outside the file" % rva)
-                return raw_pointer + delta
-        raise FormatError("RVA 0x%x is in no section" % rva)
-
-    def read(self, rva, size):
-        start = self.offset(rva)
-        return self.data[start:start + size]
-
-    def c_string(self, rva):
-        start = self.offset(rva)
-        return self.data[start:self.data.index(b"\0", start)].decode("ascii", "replace")
+def load(data):
+    """The PE image with its resource, import and delay-import directories read."""
+    try:
+        pe = pefile.PE(data=data, fast_load=True)
+        pe.parse_data_directories(directories=[pefile.DIRECTORY_ENTRY[name] for name in (
+            "IMAGE_DIRECTORY_ENTRY_RESOURCE", "IMAGE_DIRECTORY_ENTRY_IMPORT",
+            "IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT")])
+    except pefile.PEFormatError as error:
+        raise FormatError(error.value)
+    return pe
 
 
 def read_resources(pe):
     """Returns {(type, name): {language: bytes}}; string names as str, ids as int."""
-    root_rva, _ = pe.directory(2)
-    if not root_rva:
-        return {}
-    root = pe.offset(root_rva)
-    data = pe.data
-
-    def entries(table):
-        named, numbered = struct.unpack_from("<HH", data, table + 12)
-        for i in range(named + numbered):
-            name, target = struct.unpack_from("<II", data, table + 16 + 8 * i)
-            if name & 0x80000000:
-                at = root + (name & 0x7FFFFFFF)
-                (length,) = struct.unpack_from("<H", data, at)
-                key = data[at + 2:at + 2 + 2 * length].decode("utf-16-le")
-            else:
-                key = name
-            yield key, target
+    def key(entry):
+        return str(entry.name) if entry.name is not None else entry.id
 
     resources = {}
-    for type_key, type_target in entries(root):
-        for name_key, name_target in entries(root + (type_target & 0x7FFFFFFF)):
-            for language, leaf in entries(root + (name_target & 0x7FFFFFFF)):
-                if leaf & 0x80000000:
+    root = getattr(pe, "DIRECTORY_ENTRY_RESOURCE", None)
+    for kind in root.entries if root else []:
+        for name in kind.directory.entries:
+            for language in name.directory.entries:
+                if not hasattr(language, "data"):
                     raise FormatError("resource directory deeper than three levels")
-                rva, size = struct.unpack_from("<II", data, root + leaf)
-                resources.setdefault((type_key, name_key), {})[language] = pe.read(rva, size)
+                place = language.data.struct
+                resources.setdefault((key(kind), key(name)), {})[language.id] = pe.get_data(
+                    place.OffsetToData, place.Size)
     return resources
 
 
 def read_imports(pe):
-    names = []
-    rva, _ = pe.directory(1)
-    if rva:
-        at = rva
-        while True:
-            descriptor = struct.unpack("<IIIII", pe.read(at, 20))
-            if not any(descriptor):
-                break
-            names.append(pe.c_string(descriptor[3]))
-            at += 20
-    rva, _ = pe.directory(13)
-    if rva:
-        at = rva
-        while True:
-            descriptor = struct.unpack("<8I", pe.read(at, 32))
-            if not any(descriptor):
-                break
-            attributes, name = descriptor[0], descriptor[1]
-            names.append(pe.c_string(name if attributes & 1 else name - pe.image_base))
-            at += 32
-    return names
+    tables = getattr(pe, "DIRECTORY_ENTRY_IMPORT", []) + getattr(pe, "DIRECTORY_ENTRY_DELAY_IMPORT", [])
+    return [entry.dll.decode("ascii", "replace") for entry in tables]
 
 
 # ---------------------------------------------------------------------------
@@ -645,12 +571,13 @@ def check_image(data, exe_name, max_bytes=None, icon=None):
     if max_bytes is not None:
         check.true("file size at most %d bytes" % max_bytes, len(data) <= max_bytes,
                    "%d bytes" % len(data))
-    pe = PeImage(data)
+    pe = load(data)
     # The manifest names the processor of the image: x86 for the 32-bit
     # product, amd64 for the 64-bit build that runs the tests.
-    architecture = {IMAGE_FILE_MACHINE_I386: "x86",
-                    IMAGE_FILE_MACHINE_AMD64: "amd64"}.get(pe.machine)
-    check.true("machine is i386 or AMD64", architecture is not None, "0x%04x" % pe.machine)
+    machine = pe.FILE_HEADER.Machine
+    architecture = {pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_I386"]: "x86",
+                    pefile.MACHINE_TYPE["IMAGE_FILE_MACHINE_AMD64"]: "amd64"}.get(machine)
+    check.true("machine is i386 or AMD64", architecture is not None, "0x%04x" % machine)
     resources = read_resources(pe)
 
     data = single(check, resources, RT_DIALOG, 102, "dialog 102")

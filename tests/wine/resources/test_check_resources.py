@@ -25,8 +25,7 @@ def utf16(text):
 
 def resource_offset(image, type_id, name):
     """File offset of a resource's data (there is one language of each)."""
-    pe = cr.PeImage(bytes(image))
-    (data,) = cr.read_resources(pe)[(type_id, name)].values()
+    (data,) = cr.read_resources(cr.load(bytes(image)))[(type_id, name)].values()
     offset = bytes(image).find(data)
     assert offset >= 0
     return offset, data
@@ -43,10 +42,8 @@ def replace_in(image, type_id, name, old, new):
 
 def replace_import(image, index):
     """Gives the index-th imported DLL a name that no Windows has."""
-    pe = cr.PeImage(bytes(image))
-    rva, _ = pe.directory(1)
-    (name_rva,) = struct.unpack_from("<I", pe.read(rva + 20 * index, 20), 12)
-    at = pe.offset(name_rva)
+    pe = cr.load(bytes(image))
+    at = pe.get_offset_from_rva(pe.DIRECTORY_ENTRY_IMPORT[index].struct.Name)
     length = bytes(image).index(b"\0", at) - at
     image[at:at + length] = b"x" * (length - 4) + b".dll"
 
