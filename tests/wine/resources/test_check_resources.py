@@ -87,7 +87,7 @@ def icon_group_head(image):
 
 def icon_file_of(image):
     """The .ico file of the executable's icon group 128: its entries and images, in its order."""
-    resources = cr.read_resources(cr.PeImage(bytes(image)))
+    resources = cr.read_resources(cr.load(bytes(image)))
     (group,) = resources[(cr.RT_GROUP_ICON, 128)].values()
     count, = struct.unpack_from("<H", group, 4)
     entries = [struct.unpack_from("<BBBBHHIH", group, 6 + 14 * i) for i in range(count)]
