@@ -42,6 +42,9 @@ TEST_F(ShippedLanguagesTest, ByteSizesUseEachLanguagesDecimalSeparator) {
         {"pt_BR", L"1,50 GB", L"1000 bytes"}, {"nl", L"1,50 GB", L"1000 bytes"},
         {"pl", L"1,50 GB", L"1000 B"},        {"ru", L"1,50 ГБ", L"1000 байт"},
         {"ja", L"1.50 GB", L"1000 バイト"},   {"zh_CN", L"1.50 GB", L"1000 字节"},
+        {"ko", L"1.50GB", L"1000바이트"},     {"vi", L"1,50 GB", L"1000 byte"},
+        {"id", L"1,50 GB", L"1000 byte"},     {"th", L"1.50 GB", L"1000 ไบต์"},
+        {"hi", L"1.50 GB", L"1000 बाइट"},
     };
     for (const Case& c : cases) {
         Use(c.code);
@@ -68,6 +71,10 @@ TEST_F(ShippedLanguagesTest, TheSecondsLineFollowsEachLanguagesPluralForms) {
         {"fr", 60, L"Vous avez 60 secondes pour le faire."},
         {"de", 1, L"Dafür haben Sie 1 Sekunde Zeit."},
         {"ja", 60, L"この操作を60秒以内に行ってください。"},
+        {"ko", 60, L"60초 안에 이 작업을 완료하십시오."},
+        {"hi", 0, L"यह करने के लिए आपके पास 0 सेकंड है।"},
+        {"hi", 1, L"यह करने के लिए आपके पास 1 सेकंड है।"},
+        {"hi", 2, L"यह करने के लिए आपके पास 2 सेकंड हैं।"},
     };
     for (const Case& c : cases) {
         Use(c.code);
@@ -98,7 +105,8 @@ TEST_F(ShippedLanguagesTest, EveryLanguageHasEveryTextOfTheProgram) {
 TEST_F(ShippedLanguagesTest, TheUsersLanguageIsOneTheProgramCarries) {
     std::vector<std::string_view> codes;
     for (const CompiledLanguage& language : CompiledCatalogues().languages) codes.push_back(language.code);
-    for (std::string_view tag : {"de-CH", "fr-CA", "es-MX", "it-IT", "pt-BR", "nl-BE", "pl-PL", "ru-RU", "ja-JP", "zh-Hans-CN"}) {
+    for (std::string_view tag : {"de-CH", "fr-CA", "es-MX", "it-IT", "pt-BR", "nl-BE", "pl-PL", "ru-RU", "ja-JP", "zh-Hans-CN",
+                                 "ko-KR", "vi-VN", "id-ID", "th-TH", "hi-IN"}) {
         EXPECT_TRUE(ChooseLanguage(std::vector<std::string>{std::string(tag)}, codes)) << tag;
     }
 }
