@@ -50,6 +50,7 @@ PLURAL_RULES = {
     "ja": (1, lambda n: 0), "zh_CN": (1, lambda n: 0),
     "sv": (2, one),
     "da": (2, one),
+    "fi": (2, one),
 }
 
 # The numbers a plural rule is tried on: every case of the rules above, up to beyond 100.
