@@ -51,6 +51,7 @@ PLURAL_RULES = {
     "sv": (2, one),
     "da": (2, one),
     "fi": (2, one),
+    "nb": (2, one),
 }
 
 # The numbers a plural rule is tried on: every case of the rules above, up to beyond 100.
