@@ -52,6 +52,7 @@ PLURAL_RULES = {
     "da": (2, one),
     "fi": (2, one),
     "nb": (2, one),
+    "pt_PT": (2, one),
 }
 
 # The numbers a plural rule is tried on: every case of the rules above, up to beyond 100.
