@@ -53,6 +53,7 @@ PLURAL_RULES = {
     "fi": (2, one),
     "nb": (2, one),
     "pt_PT": (2, one),
+    "zh_TW": (1, lambda n: 0),
 }
 
 # The numbers a plural rule is tried on: every case of the rules above, up to beyond 100.
