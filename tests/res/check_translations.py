@@ -50,6 +50,12 @@ PLURAL_RULES = {
     "ja": (1, lambda n: 0), "zh_CN": (1, lambda n: 0),
     "ko": (1, lambda n: 0), "vi": (1, lambda n: 0), "id": (1, lambda n: 0),
     "th": (1, lambda n: 0), "hi": (2, zero_or_one),
+    "sv": (2, one),
+    "da": (2, one),
+    "fi": (2, one),
+    "nb": (2, one),
+    "pt_PT": (2, one),
+    "zh_TW": (1, lambda n: 0),
 }
 
 # The numbers a plural rule is tried on: every case of the rules above, up to beyond 100.
