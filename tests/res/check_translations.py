@@ -47,15 +47,15 @@ def slavic(first_form):
 
 
 # Each language's plural forms: how many, and which form a number takes (CLDR's rules for whole
-# numbers). French and Brazilian Portuguese count 0 as singular; Polish "1 sekunda, 22 sekundy,
-# 21 sekund" differs from Russian "21 секунда".
+# numbers). French, Brazilian Portuguese and Persian count 0 as singular; Polish "1 sekunda,
+# 22 sekundy, 21 sekund" differs from Russian "21 секунда".
 PLURAL_RULES = {
     "de": (2, one), "nl": (2, one), "it": (2, one), "es": (2, one),
     "fr": (2, zero_or_one), "pt_BR": (2, zero_or_one),
     "pl": (3, slavic(lambda n: n == 1)),
     "ru": (3, slavic(lambda n: n % 10 == 1 and n % 100 != 11)),
     "ja": (1, lambda n: 0), "zh_CN": (1, lambda n: 0),
-    "ar": (6, arabic), "he": (2, one),
+    "ar": (6, arabic), "he": (2, one), "fa": (2, zero_or_one),
 }
 
 # The numbers a plural rule is tried on: every case of the rules above, up to beyond 100.
