@@ -55,7 +55,7 @@ PLURAL_RULES = {
     "pl": (3, slavic(lambda n: n == 1)),
     "ru": (3, slavic(lambda n: n % 10 == 1 and n % 100 != 11)),
     "ja": (1, lambda n: 0), "zh_CN": (1, lambda n: 0),
-    "ar": (6, arabic), "he": (2, one), "fa": (2, zero_or_one),
+    "ar": (6, arabic), "he": (2, one), "fa": (2, zero_or_one), "tr": (2, one),
 }
 
 # The numbers a plural rule is tried on: every case of the rules above, up to beyond 100.
