@@ -23,7 +23,8 @@ PSEUDO = "qps_ploc"
 LOCALES = {"de": "de_DE", "fr": "fr_FR", "es": "es_ES", "it": "it_IT", "pt_BR": "pt_BR", "nl": "nl_NL",
            "pl": "pl_PL", "ru": "ru_RU", "ja": "ja_JP", "zh_CN": "zh_CN",
            "ko": "ko_KR", "vi": "vi_VN", "id": "id_ID", "th": "th_TH", "hi": "hi_IN",
-           "sv": "sv_SE", "da": "da_DK", "fi": "fi_FI", "nb": "nb_NO", "pt_PT": "pt_PT", "zh_TW": "zh_TW"}
+           "sv": "sv_SE", "da": "da_DK", "fi": "fi_FI", "nb": "nb_NO", "pt_PT": "pt_PT", "zh_TW": "zh_TW",
+           "ar": "ar_SA", "he": "he_IL", "fa": "fa_IR", "tr": "tr_TR"}
 
 # The main dialog's controls and their English texts, as the template has them.
 DIALOG_TEXTS = {

@@ -31,6 +31,13 @@ def zero_or_one(n):
     return 0 if n <= 1 else 1
 
 
+def arabic(n):
+    # 0, 1 and 2 each have their own form; then 3-10, 11-99 and the rest by the last two digits.
+    if n <= 2:
+        return n
+    return 3 if 3 <= n % 100 <= 10 else 4 if n % 100 >= 11 else 5
+
+
 def slavic(first_form):
     def rule(n):
         if first_form(n):
@@ -41,6 +48,7 @@ def slavic(first_form):
 
 # Each language's plural forms: how many, and which form a number takes (CLDR's rules for whole
 # numbers). French, Brazilian Portuguese and Hindi count 0 as singular; Polish "1 sekunda,
+# numbers). French, Brazilian Portuguese and Persian count 0 as singular; Polish "1 sekunda,
 # 22 sekundy, 21 sekund" differs from Russian "21 секунда".
 PLURAL_RULES = {
     "de": (2, one), "nl": (2, one), "it": (2, one), "es": (2, one),
@@ -56,6 +64,7 @@ PLURAL_RULES = {
     "nb": (2, one),
     "pt_PT": (2, one),
     "zh_TW": (1, lambda n: 0),
+    "ar": (6, arabic), "he": (2, one), "fa": (2, zero_or_one), "tr": (2, one),
 }
 
 # The numbers a plural rule is tried on: every case of the rules above, up to beyond 100.
