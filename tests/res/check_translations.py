@@ -48,6 +48,7 @@ PLURAL_RULES = {
     "pl": (3, slavic(lambda n: n == 1)),
     "ru": (3, slavic(lambda n: n % 10 == 1 and n % 100 != 11)),
     "ja": (1, lambda n: 0), "zh_CN": (1, lambda n: 0),
+    "uk": (3, slavic(lambda n: n % 10 == 1 and n % 100 != 11)),
 }
 
 # The numbers a plural rule is tried on: every case of the rules above, up to beyond 100.
