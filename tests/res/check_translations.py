@@ -51,6 +51,7 @@ PLURAL_RULES = {
     "uk": (3, slavic(lambda n: n % 10 == 1 and n % 100 != 11)),
     "cs": (3, lambda n: 0 if n == 1 else 1 if 2 <= n <= 4 else 2),
     "hu": (2, one),
+    "el": (2, one),
 }
 
 # The numbers a plural rule is tried on: every case of the rules above, up to beyond 100.
