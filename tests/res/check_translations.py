@@ -52,6 +52,7 @@ PLURAL_RULES = {
     "cs": (3, lambda n: 0 if n == 1 else 1 if 2 <= n <= 4 else 2),
     "hu": (2, one),
     "el": (2, one),
+    "ro": (3, lambda n: 0 if n == 1 else 1 if n == 0 or 1 <= n % 100 <= 19 else 2),
 }
 
 # The numbers a plural rule is tried on: every case of the rules above, up to beyond 100.
