@@ -24,7 +24,8 @@ LOCALES = {"de": "de_DE", "fr": "fr_FR", "es": "es_ES", "it": "it_IT", "pt_BR": 
            "pl": "pl_PL", "ru": "ru_RU", "ja": "ja_JP", "zh_CN": "zh_CN",
            "ko": "ko_KR", "vi": "vi_VN", "id": "id_ID", "th": "th_TH", "hi": "hi_IN",
            "sv": "sv_SE", "da": "da_DK", "fi": "fi_FI", "nb": "nb_NO", "pt_PT": "pt_PT", "zh_TW": "zh_TW",
-           "ar": "ar_SA", "he": "he_IL", "fa": "fa_IR", "tr": "tr_TR"}
+           "ar": "ar_SA", "he": "he_IL", "fa": "fa_IR", "tr": "tr_TR",
+           "uk": "uk_UA", "cs": "cs_CZ", "hu": "hu_HU", "el": "el_GR", "ro": "ro_RO"}
 
 # The main dialog's controls and their English texts, as the template has them.
 DIALOG_TEXTS = {
