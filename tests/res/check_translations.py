@@ -72,6 +72,10 @@ PLURAL_RULES = {
     "ro": (3, lambda n: 0 if n == 1 else 1 if n == 0 or 1 <= n % 100 <= 19 else 2),
 }
 
+# Turkish, Hungarian and Persian count with a singular noun ("5 saniye", "5 másodperc", "5 ثانیه"):
+# their seconds line reads the same in both forms.
+ONE_FORM_AFTER_NUMBERS = {"tr", "hu", "fa"}
+
 # The numbers a plural rule is tried on: every case of the rules above, up to beyond 100.
 NUMBERS = range(0, 260)
 
@@ -142,10 +146,11 @@ class Translation(unittest.TestCase):
         expected = {n: rule(n) for n in NUMBERS}
         wrong = {n: (chosen[n], expected[n]) for n in NUMBERS if chosen[n] != expected[n]}
         self.assertEqual(wrong, {}, "number: (form chosen, form of the language)")
-        # Each form of the seconds line is its own text where the language has that many forms.
+        # Each form of the seconds line is its own text where the language has that many forms,
+        # but for languages whose noun stays singular after every number.
         seconds = "You have $ seconds to do this."
         forms = [translations._catalog[(seconds, index)] for index in range(count)]
-        self.assertEqual(len(set(forms)), count, forms)
+        self.assertEqual(len(set(forms)), 1 if LANGUAGE in ONE_FORM_AFTER_NUMBERS else count, forms)
 
     def test_placeholders_and_line_breaks_kept(self):
         faults = []
