@@ -8,6 +8,12 @@
 
 namespace kelvane::win32 {
 
+namespace {
+SystemFonts g_fonts;
+}  // namespace
+
+SystemFonts& ProcessFonts() { return g_fonts; }
+
 std::optional<LogicalFont> SystemFonts::Describe(FontHandle font) const {
     LOGFONTW lf{};
     if (font == FontHandle::None || ::GetObjectW(ToHfont(font), sizeof lf, &lf) != sizeof lf) return std::nullopt;
@@ -26,6 +32,11 @@ FontHandle SystemFonts::Create(const LogicalFont& d) {
     return FromHfont(::CreateFontIndirectW(&lf));
 }
 
+UniqueFont SystemFonts::Make(const LOGFONTW& description) {
+    return UniqueFont(FromHfont(::CreateFontIndirectW(&description)), FactoryFontTraits{this});
+}
+
+// The release of every UniqueFont the system made.
 void SystemFonts::Release(FontHandle font) { ::DeleteObject(ToHfont(font)); }
 
 }  // namespace kelvane::win32
