@@ -25,7 +25,7 @@ struct LinkState {
     bool pressed = false;
 };
 
-void SetLinkFont(LinkState& state, HFONT font) {
+void SetLinkFont(LinkState& state, HFONT font) noexcept {
     state.font = font;
     LOGFONTW description{};
     HFONT base = font ? font : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));

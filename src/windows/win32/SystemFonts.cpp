@@ -8,12 +8,6 @@
 
 namespace kelvane::win32 {
 
-namespace {
-SystemFonts g_fonts;
-}  // namespace
-
-SystemFonts& ProcessFonts() { return g_fonts; }
-
 std::optional<LogicalFont> SystemFonts::Describe(FontHandle font) const {
     LOGFONTW lf{};
     if (font == FontHandle::None || ::GetObjectW(ToHfont(font), sizeof lf, &lf) != sizeof lf) return std::nullopt;

@@ -17,7 +17,9 @@ public:
     UniqueFont Make(const LOGFONTW& description);
 };
 
-// The process's one instance, for the window layer's own fonts and for the dialogs'.
-SystemFonts& ProcessFonts();
+// The process's one instance, for the window layer's own fonts and for the dialogs'. Made
+// before any code runs: it holds nothing.
+inline constinit SystemFonts g_processFonts;
+inline SystemFonts& ProcessFonts() { return g_processFonts; }
 
 }  // namespace kelvane::win32

@@ -4,8 +4,6 @@ namespace kelvane::win32 {
 
 void SystemMessageBox::Show(const std::wstring& text) { Show(text, MB_ICONEXCLAMATION); }
 
-void SystemMessageBox::ShowFailure(const std::wstring& text) noexcept { Show(text, MB_ICONERROR); }
-
 // Owned by the main window's active popup (the About box, when it is open), so that closing the
 // message does not enable a window that another modal box still holds disabled. Before the main
 // window exists and after it is gone, the box has no owner.

@@ -17,7 +17,7 @@ public:
 
     void SetMainWindow(HWND window) { m_mainWindow = window; }
     void Show(const std::wstring& text) override;
-    void ShowFailure(const std::wstring& text) noexcept;
+    void ShowFailure(const std::wstring& text) noexcept { Show(text, MB_ICONERROR); }
 
 private:
     void Show(const std::wstring& text, UINT icon) noexcept;

@@ -47,7 +47,7 @@ std::vector<const wchar_t*> FacesFor(std::string_view code) {
 
 // CreateFont quietly gives another face for one that is not installed; the face a device
 // context then reports tells (a face the system substitutes by name counts as installed).
-bool Installed(LOGFONTW font, const wchar_t* face) {
+bool Installed(LOGFONTW font, const wchar_t* face) noexcept {
     lstrcpynW(font.lfFaceName, face, LF_FACESIZE);
     const UniqueFont created = ProcessFonts().Make(font);
     if (!created) return false;
