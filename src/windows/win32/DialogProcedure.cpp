@@ -45,11 +45,10 @@ INT_PTR ModalDialog::HandleMessage(HWND window, UINT message, WPARAM wParam, LPA
 INT_PTR ModalDialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
     if (!OnMessage(message, wParam, lParam, result)) {
-        if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
-            ::EndDialog(m_window, LOWORD(wParam));
-            return TRUE;
-        }
-        return FALSE;
+        const bool ends = message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED &&
+                          (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL);
+        if (ends) ::EndDialog(m_window, LOWORD(wParam));
+        return ends ? TRUE : FALSE;
     }
     switch (message) {
         // These return their result directly instead of through DWLP_MSGRESULT.

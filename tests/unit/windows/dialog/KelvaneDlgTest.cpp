@@ -98,7 +98,9 @@ TEST_F(MainDialog, OwnsItsThreeFontsAndReleasesThemButNeverTheTemplateFont) {
 
 TEST_F(MainDialog, SystemCommandsInTheAboutRangeOpenTheAboutBoxOthersGoToDefault) {
     Open();
-    for (const std::uint32_t command : {0x0010U, 0x0015U, 0x001FU}) EXPECT_TRUE(dialog.OnSysCommand(command)) << command;
+    for (const std::uint32_t command : {0x0010U, 0x0015U, 0x001FU}) {
+        EXPECT_TRUE(dialog.OnSysCommand(command)) << command;
+    }
     EXPECT_EQ(window.modalRuns.size(), 3U);
     // The system moves and closes the window.
     for (const std::uint32_t command : {0xF060U /* close */, 0xF010U /* move */, 0xF012U /* move by mouse */}) {
