@@ -10,6 +10,8 @@ HINT_ROW = "Please connect your camera to the USB port and turn it on"
 HEADER = " Version: 1.0.0.1"
 ABOUT_NAME_LINE = "Kelvane, Version: 1.0.0.1"
 MESSAGE_CAPTION = "kelvane"
+# The exit status after Exit, Escape or the close box: the code the dialog ended with (IDCANCEL).
+EXIT_STATUS = 2
 
 SUCCESS_MESSAGE = ("If you pressed the camera button when the program showed 0 seconds,\n"
                    "your camera will now be set to the correct date and time.")

@@ -101,6 +101,11 @@ class Driver:
         if not self.wait_exit(5):
             self.must("terminate")
 
+    def exit_code(self):
+        """The ended program's exit status; None while it runs."""
+        answer = self.must("alive")
+        return None if answer["alive"] else answer.get("exit_code")
+
     def wait_exit(self, seconds):
         return not self.must(f"wait_exit {int(seconds * 1000)}", timeout=seconds + 10)["alive"]
 

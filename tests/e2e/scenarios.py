@@ -238,6 +238,7 @@ def smoke(lane):
         lane.screenshot("1-no-camera")
         lane.driver.click(x.EXIT)
         check.true("the process ends after Exit", lane.driver.wait_exit(5))
+        check.equal("exit status after Exit", lane.driver.exit_code(), x.EXIT_STATUS)
 
 
 # ---------------------------------------------------------------- the camera's way
@@ -391,6 +392,7 @@ def camera_flow(lane):
         check.require("countdown running", info["value"] is not None)
         lane.driver.click(x.EXIT)
         check.true("the process ends", lane.driver.wait_exit(5))
+        check.equal("exit status after Exit", lane.driver.exit_code(), x.EXIT_STATUS)
 
     with lane.scenario("Close from the system menu ends the process") as check:
         start_program(lane, check)
@@ -399,6 +401,7 @@ def camera_flow(lane):
         select_row(lane, check, 0)
         lane.driver.must("syscommand 0xF060")
         check.true("the process ends", lane.driver.wait_exit(5))
+        check.equal("exit status after Close", lane.driver.exit_code(), x.EXIT_STATUS)
 
 
 # ---------------------------------------------------------------- cards of all kinds
@@ -705,6 +708,7 @@ def cards(lane):
         check.require("countdown running", lane.driver.text(x.BOX).isdigit())
         lane.driver.key(0x1B)
         check.true("the process ends", lane.driver.wait_exit(5))
+        check.equal("exit status after Escape", lane.driver.exit_code(), x.EXIT_STATUS)
 
 
 # ---------------------------------------------------------------- countdown phase

@@ -38,7 +38,6 @@ public:
     Rect ScreenToClient(const Rect& r) const override {
         return {r.left - origin.left, r.top - origin.top, r.right - origin.left, r.bottom - origin.top};
     }
-    void Default() override { ++defaultProcessing; }
 
     SystemMenuPort* GetSystemMenu() override { return hasSystemMenu ? this : nullptr; }
     void AppendSeparator() override { systemMenu.push_back({0, L"-"}); }
@@ -84,7 +83,6 @@ public:
     Rect origin;
     std::map<int, std::unique_ptr<FakeControl>> controls;
     std::map<std::uint32_t, std::uint32_t> running;
-    int defaultProcessing = 0;
     bool hasSystemMenu = true;
     std::vector<MenuEntry> systemMenu;
     IconHandle bigIcon = IconHandle::None;

@@ -42,9 +42,7 @@ protected:
     // A user's click on a row changes the selection, then the list notifies the dialog.
     void ClickRow(std::optional<int> row) {
         list->Select(row);
-        std::intptr_t result = -1;
-        dialog.OnDriveListNotify(&result);
-        EXPECT_EQ(result, 0);
+        EXPECT_EQ(dialog.OnDriveListNotify(), 0);
     }
 
     // Opened with one card at E: selected and written: the countdown runs.
@@ -58,16 +56,18 @@ protected:
     void Removed() { EXPECT_EQ(dialog.OnDeviceChange(kDeviceRemoveComplete, 0), 0); }
 
     // The countdown timer fires when it is due, `lateMs` after that, on the clock's time.
+    // Counts the ticks the dialog leaves to the window's default processing.
     void Tick(std::int64_t lateMs = 0) {
         const auto period = window.TimerPeriod(kCountdownTimerId);
         ASSERT_TRUE(period.has_value()) << "no countdown timer runs";
         system.clock.Advance(static_cast<std::int64_t>(*period) + lateMs);
-        dialog.OnTimer(kCountdownTimerId);
+        if (!dialog.OnTimer(kCountdownTimerId)) ++ticksLeftToDefault;
     }
 
     bool IsBold(const FakeControl& control) const { return control.font == dialog.m_fontBold.Get(); }
     bool TimerRunning() const { return window.TimerRunning(kCountdownTimerId); }
 
+    int ticksLeftToDefault = 0;
     FakeSystem system;
     DialogServices services = system.Services();
     FakeDialogWindow window{Rect{100, 50, 0, 0}};

@@ -221,9 +221,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 const auto row = Take<std::uint8_t>(input);
                 const int rows = s.list->GetItemCount();
                 s.list->Select(row == 0 || rows == 0 ? std::nullopt : std::optional<int>((row - 1) % rows));
-                std::intptr_t result = -1;
-                s.dialog.OnDriveListNotify(&result);
-                FUZZ_CHECK(result == 0);
+                FUZZ_CHECK(s.dialog.OnDriveListNotify() == 0);
                 listOrDevice = true;
                 break;
             }

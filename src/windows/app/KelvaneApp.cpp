@@ -21,30 +21,24 @@ CKelvaneApp theApp;
 
 CKelvaneApp::CKelvaneApp() { m_dwRestartManagerSupportFlags = kRestartSupport; }
 
-// Runs the main dialog to its end; FALSE ends the program instead of entering a message loop.
-BOOL CKelvaneApp::InitInstance() {
+int CKelvaneApp::RunInstance() {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
     ::InitCommonControlsEx(&controls);
+    win32::SystemMessageBox messages(Title());
     // Without its link class the About box cannot open; the main dialog works all the same.
-    if (!win32::RegisterLinkControl(Instance())) {
-        ::MessageBoxW(nullptr, TextOf(TextId::AboutUnavailable).c_str(), Title().c_str(),
-                      MB_OK | MB_ICONEXCLAMATION);
-    }
+    if (!win32::RegisterLinkControl(Instance())) messages.Show(TextOf(TextId::AboutUnavailable));
 
     win32::SystemClock clock;
     win32::SystemCalendar calendar;
     win32::SystemDrives systemDrives;
     LetterDrives drives(systemDrives);
     win32::SystemFiles files;
-    win32::SystemMessageBox messages(Title());
-    win32::SystemFonts fonts;
     win32::SystemResources resources(Instance());
-    const DialogServices services{clock, calendar, drives, files, messages, fonts, resources};
+    const DialogServices services{clock, calendar, drives, files, messages, win32::ProcessFonts(), resources};
 
     CKelvaneDlg dialog(services);
     win32::MainDialogWindow window(Instance(), dialog, messages);
-    window.Run(nullptr);
-    return FALSE;
+    return static_cast<int>(window.Run(nullptr));
 }
 
 }  // namespace kelvane

@@ -48,12 +48,12 @@ bool CKelvaneDlg::OnInitDialog() {
     LogicalFont font = m_services.fonts.Describe(m_pDialogFont).value_or(LogicalFont{});
     const std::int32_t dialogHeight = font.height;
     font.height = kHeaderFontHeight;
-    m_fontSmall.CreateFontIndirect(m_services.fonts, font);
+    m_fontSmall = MakeFont(m_services.fonts, font);
     font.height = dialogHeight;
     font.weight = kBoldWeight;
-    m_fontBold.CreateFontIndirect(m_services.fonts, font);
+    m_fontBold = MakeFont(m_services.fonts, font);
     font.height -= kLargeFontGrowth;
-    m_fontLarge.CreateFontIndirect(m_services.fonts, font);
+    m_fontLarge = MakeFont(m_services.fonts, font);
 
     m_btnWrite->SetFont(m_fontBold.Get());
     m_listDrives->SetFont(m_fontBold.Get());
@@ -84,37 +84,36 @@ int CKelvaneDlg::OnDeviceChange(std::uint32_t eventType, std::uintptr_t /*eventD
     return 0;
 }
 
-void CKelvaneDlg::OnDriveListNotify(std::intptr_t* result) {
-    if (result) *result = 0;
+std::intptr_t CKelvaneDlg::OnDriveListNotify() {
     m_presenter.ListClicked();
+    return 0;
 }
 
 // Enter reaches the dialog as this command too.
 void CKelvaneDlg::OnBnClickedOk() { m_presenter.Write(); }
 
-// Every tick counts, whatever timer it names; the window's default handling has nothing to do
-// with one.
-void CKelvaneDlg::OnTimer(std::uintptr_t /*timerId*/) { m_presenter.Tick(); }
+// Every tick counts, whatever timer it names, and is the presenter's alone: the window's
+// default handling has nothing to do with one.
+bool CKelvaneDlg::OnTimer(std::uintptr_t /*timerId*/) {
+    m_presenter.Tick();
+    return true;
+}
 
 void CKelvaneDlg::OnBnClickedRestart() { m_presenter.Restart(); }
 
 // The low four bits of a system command are the system's own.
-void CKelvaneDlg::OnSysCommand(std::uint32_t command) {
-    if ((command & 0xFFF0) == IDM_ABOUTBOX) {
-        CAboutDlg about(m_services.resources);
-        Window().DoModal(about);
-    } else {
-        Window().Default();
-    }
+bool CKelvaneDlg::OnSysCommand(std::uint32_t command) {
+    if ((command & 0xFFF0) != IDM_ABOUTBOX) return false;
+    CAboutDlg about(m_services.resources);
+    Window().DoModal(about);
+    return true;
 }
 
-void CKelvaneDlg::OnPaint() {
-    if (!Window().IsIconic()) {
-        Window().Default();
-        return;
-    }
+bool CKelvaneDlg::OnPaint() {
+    if (!Window().IsIconic()) return false;
     const Rect client = Window().ClientRect();
     Window().PaintIcon(m_hIcon, MinimisedIconOrigin({client.Width(), client.Height()}, Window().IconSize()));
+    return true;
 }
 
 IconHandle CKelvaneDlg::OnQueryDragIcon() const { return m_hIcon; }

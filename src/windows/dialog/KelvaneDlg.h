@@ -28,14 +28,15 @@ class CKelvaneDlg : public CDialogEx, private MainView {
 public:
     explicit CKelvaneDlg(const DialogServices& services);
 
-    // Handlers of the message map (KelvaneDlg.cpp)
+    // Handlers of the message map (KelvaneDlg.cpp). Those that answer false leave the message to
+    // the window's default processing; the others return the message's result.
     int OnDeviceChange(std::uint32_t eventType, std::uintptr_t eventData);
-    void OnDriveListNotify(std::intptr_t* result);
+    std::intptr_t OnDriveListNotify();
     void OnBnClickedOk();
-    void OnTimer(std::uintptr_t timerId);
+    bool OnTimer(std::uintptr_t timerId);
     void OnBnClickedRestart();
-    void OnSysCommand(std::uint32_t command);
-    void OnPaint();
+    bool OnSysCommand(std::uint32_t command);
+    bool OnPaint();
     IconHandle OnQueryDragIcon() const;
 
 protected:
@@ -60,9 +61,9 @@ private:
     CKelvanePresenter m_presenter;
 
 public:
-    CFont m_fontSmall;
-    CFont m_fontBold;
-    CFont m_fontLarge;
+    UniqueFont m_fontSmall;
+    UniqueFont m_fontBold;
+    UniqueFont m_fontLarge;
     FontHandle m_pDialogFont = FontHandle::None;  // borrowed from the template; never released
     IconHandle m_hIcon = IconHandle::None;
 

@@ -28,8 +28,6 @@ public:
     // After it returns, no further tick of that timer reaches the dialog.
     virtual void KillTimer(std::uint32_t id) = 0;
     virtual Rect ScreenToClient(const Rect& screen) const = 0;
-    // Hands the message being handled to the window's default processing.
-    virtual void Default() = 0;
     // Null when the window has no system menu.
     virtual SystemMenuPort* GetSystemMenu() = 0;
     virtual void SetIcon(IconHandle icon, bool big) = 0;

@@ -28,13 +28,17 @@ struct LogicalFont {
     friend bool operator==(const LogicalFont&, const LogicalFont&) = default;
 };
 
+// Makes and releases fonts. Never deleted through this interface: the system's is one object of
+// the whole process, which a trivial destructor keeps off the exit's work.
 class FontFactory {
 public:
-    virtual ~FontFactory() = default;
     virtual std::optional<LogicalFont> Describe(FontHandle font) const = 0;
     // FontHandle::None when the font cannot be created.
     virtual FontHandle Create(const LogicalFont& description) = 0;
     virtual void Release(FontHandle font) = 0;
+
+protected:
+    ~FontFactory() = default;
 };
 
 }  // namespace kelvane

@@ -10,11 +10,9 @@ namespace kelvane::win32 {
 bool MainDialogWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     switch (message) {
         case WM_SYSCOMMAND:
-            m_dialog.OnSysCommand(static_cast<std::uint32_t>(wParam));
-            return true;
+            return m_dialog.OnSysCommand(static_cast<std::uint32_t>(wParam));
         case WM_PAINT:
-            m_dialog.OnPaint();
-            return true;
+            return m_dialog.OnPaint();
         case WM_QUERYDRAGICON:
             result = reinterpret_cast<LRESULT>(ToHicon(m_dialog.OnQueryDragIcon()));
             return true;
@@ -24,8 +22,7 @@ bool MainDialogWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
         case WM_NOTIFY:
             return OnNotify(*reinterpret_cast<const NMHDR*>(lParam), result);
         case WM_TIMER:
-            m_dialog.OnTimer(static_cast<std::uintptr_t>(wParam));
-            return true;
+            return m_dialog.OnTimer(static_cast<std::uintptr_t>(wParam));
         case WM_COMMAND:
             return OnCommand(LOWORD(wParam), HIWORD(wParam));
         default:
@@ -36,9 +33,7 @@ bool MainDialogWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRE
 bool MainDialogWindow::OnNotify(const NMHDR& header, LRESULT& result) {
     if (header.idFrom != IDC_LIST_DRIVES) return false;
     if (header.code != LVN_ITEMCHANGED && header.code != NM_CLICK) return false;
-    std::intptr_t notifyResult = 0;
-    m_dialog.OnDriveListNotify(&notifyResult);
-    result = notifyResult;
+    result = m_dialog.OnDriveListNotify();
     return true;
 }
 

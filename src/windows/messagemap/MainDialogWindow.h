@@ -10,19 +10,18 @@ namespace kelvane::win32 {
 class MainDialogWindow final : public ModalDialog {
 public:
     MainDialogWindow(HINSTANCE instance, CKelvaneDlg& dialog, SystemMessageBox& messages)
-        : ModalDialog(instance, dialog), m_dialog(dialog), m_messages(messages) {}
+        : ModalDialog(instance, dialog, messages), m_dialog(dialog) {}
 
 protected:
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
     // The application's main window owns its message boxes.
-    void OnCreated() override { m_messages.SetMainWindow(Hwnd()); }
+    void OnCreated() override { Messages().SetMainWindow(Hwnd()); }
 
 private:
     bool OnNotify(const NMHDR& header, LRESULT& result);
     bool OnCommand(WORD id, WORD code);
 
     CKelvaneDlg& m_dialog;
-    SystemMessageBox& m_messages;
 };
 
 }  // namespace kelvane::win32

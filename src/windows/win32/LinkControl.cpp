@@ -3,8 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "windows/win32/HandleCast.h"
 #include "windows/win32/LinkProperties.h"
 #include "windows/win32/PaintContext.h"
+#include "windows/win32/SystemFonts.h"
 #include "windows/win32/UniqueHandle.h"
 #include "windows/win32/WindowControl.h"
 
@@ -23,20 +25,7 @@ struct LinkState {
     bool pressed = false;
 };
 
-// Selects an object into a device context for one scope and puts the previous one back.
-class SelectedObject {
-public:
-    SelectedObject(HDC dc, HGDIOBJ object) : m_dc(dc), m_previous(::SelectObject(dc, object)) {}
-    SelectedObject(const SelectedObject&) = delete;
-    SelectedObject& operator=(const SelectedObject&) = delete;
-    ~SelectedObject() { ::SelectObject(m_dc, m_previous); }
-
-private:
-    HDC m_dc;
-    HGDIOBJ m_previous;
-};
-
-void SetLinkFont(LinkState& state, HFONT font) {
+void SetLinkFont(LinkState& state, HFONT font) noexcept {
     state.font = font;
     LOGFONTW description{};
     HFONT base = font ? font : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
@@ -45,7 +34,7 @@ void SetLinkFont(LinkState& state, HFONT font) {
         return;
     }
     description.lfUnderline = TRUE;
-    state.underlined.Reset(::CreateFontIndirectW(&description));
+    state.underlined = ProcessFonts().Make(description);
 }
 
 LinkState* StateOf(HWND window) { return reinterpret_cast<LinkState*>(::GetWindowLongPtrW(window, 0)); }
@@ -75,8 +64,8 @@ void Paint(HWND window, const LinkState& state) {
     const HDC dc = paint.Dc();
     RECT client{};
     ::GetClientRect(window, &client);
-    const SelectedObject font(dc, state.underlined ? static_cast<HGDIOBJ>(state.underlined.Get())
-                                                   : ::GetStockObject(DEFAULT_GUI_FONT));
+    const UniqueSelection font = SelectInto(dc, state.underlined ? static_cast<HGDIOBJ>(ToHfont(state.underlined.Get()))
+                                                                 : ::GetStockObject(DEFAULT_GUI_FONT));
 
     // The dialog's background shows through, as for a static text.
     auto brush = reinterpret_cast<HBRUSH>(

@@ -26,6 +26,11 @@ FontHandle SystemFonts::Create(const LogicalFont& d) {
     return FromHfont(::CreateFontIndirectW(&lf));
 }
 
+UniqueFont SystemFonts::Make(const LOGFONTW& description) {
+    return UniqueFont(FromHfont(::CreateFontIndirectW(&description)), FactoryFontTraits{this});
+}
+
+// The release of every UniqueFont the system made.
 void SystemFonts::Release(FontHandle font) { ::DeleteObject(ToHfont(font)); }
 
 }  // namespace kelvane::win32

@@ -2,43 +2,12 @@
 
 #include <windows.h>
 
-#include <utility>
+#include "windows/framework/UniqueHandle.h"
 
 namespace kelvane::win32 {
 
-// A move-only owner of one system object, released by Traits::Close when it goes.
-template <class Traits>
-class UniqueHandle {
-public:
-    using Handle = typename Traits::Handle;
-
-    UniqueHandle() = default;
-    explicit UniqueHandle(Handle handle) : m_handle(handle) {}
-    UniqueHandle(const UniqueHandle&) = delete;
-    UniqueHandle& operator=(const UniqueHandle&) = delete;
-    UniqueHandle(UniqueHandle&& other) noexcept : m_handle(other.Release()) {}
-    UniqueHandle& operator=(UniqueHandle&& other) noexcept {
-        if (this != &other) Reset(other.Release());
-        return *this;
-    }
-    ~UniqueHandle() { Reset(); }
-
-    Handle Get() const { return m_handle; }
-    explicit operator bool() const { return m_handle != Traits::Invalid(); }
-    Handle Release() { return std::exchange(m_handle, Traits::Invalid()); }
-    void Reset(Handle handle = Traits::Invalid()) {
-        if (m_handle != Traits::Invalid()) Traits::Close(m_handle);
-        m_handle = handle;
-    }
-    // Releases the object now; false when the system reports a failure.
-    bool Close() {
-        const Handle handle = Release();
-        return handle == Traits::Invalid() || Traits::Close(handle);
-    }
-
-private:
-    Handle m_handle = Traits::Invalid();
-};
+// The owners of the system's objects, one kind each. Fonts are owned by kelvane::UniqueFont
+// (framework/Font.h), made and released by SystemFonts.
 
 struct FileHandleTraits {
     using Handle = HANDLE;
@@ -47,11 +16,29 @@ struct FileHandleTraits {
 };
 using UniqueFile = UniqueHandle<FileHandleTraits>;
 
-struct FontHandleTraits {
-    using Handle = HFONT;
+// A window's device context goes back to that window (GetDC, ReleaseDC).
+struct WindowDcTraits {
+    using Handle = HDC;
     static Handle Invalid() { return nullptr; }
-    static bool Close(Handle handle) { return ::DeleteObject(handle) != FALSE; }
+    bool Close(Handle dc) const { return ::ReleaseDC(window, dc) != 0; }
+    HWND window = nullptr;
 };
-using UniqueFont = UniqueHandle<FontHandleTraits>;
+using UniqueWindowDc = UniqueHandle<WindowDcTraits>;
+
+// Null `window` gives the screen's.
+inline UniqueWindowDc GetWindowDc(HWND window) { return UniqueWindowDc(::GetDC(window), WindowDcTraits{window}); }
+
+// An object selected into a device context for a scope: what it replaced is put back.
+struct SelectionTraits {
+    using Handle = HGDIOBJ;  // the object selected before
+    static Handle Invalid() { return nullptr; }
+    bool Close(Handle previous) const { return ::SelectObject(dc, previous) != nullptr; }
+    HDC dc = nullptr;
+};
+using UniqueSelection = UniqueHandle<SelectionTraits>;
+
+[[nodiscard]] inline UniqueSelection SelectInto(HDC dc, HGDIOBJ object) {
+    return UniqueSelection(::SelectObject(dc, object), SelectionTraits{dc});
+}
 
 }  // namespace kelvane::win32

@@ -9,6 +9,9 @@
 #include "core/texts/CompiledCatalogue.h"
 #include "core/texts/EmbeddedTranslation.h"
 #include "core/texts/LanguageChoice.h"
+#include "windows/win32/HandleCast.h"
+#include "windows/win32/SystemFonts.h"
+#include "windows/win32/UniqueHandle.h"
 
 namespace kelvane::win32 {
 
@@ -44,17 +47,16 @@ std::vector<const wchar_t*> FacesFor(std::string_view code) {
 
 // CreateFont quietly gives another face for one that is not installed; the face a device
 // context then reports tells (a face the system substitutes by name counts as installed).
-bool Installed(LOGFONTW font, const wchar_t* face) {
+bool Installed(LOGFONTW font, const wchar_t* face) noexcept {
     lstrcpynW(font.lfFaceName, face, LF_FACESIZE);
-    HFONT created = ::CreateFontIndirectW(&font);
+    const UniqueFont created = ProcessFonts().Make(font);
     if (!created) return false;
-    HDC dc = ::GetDC(nullptr);
-    const HGDIOBJ old = ::SelectObject(dc, created);
+    const UniqueWindowDc dc = GetWindowDc(nullptr);
     wchar_t selected[LF_FACESIZE] = {};
-    ::GetTextFaceW(dc, LF_FACESIZE, selected);
-    ::SelectObject(dc, old);
-    ::ReleaseDC(nullptr, dc);
-    ::DeleteObject(created);
+    {
+        const UniqueSelection selection = SelectInto(dc.Get(), ToHfont(created.Get()));
+        ::GetTextFaceW(dc.Get(), LF_FACESIZE, selected);
+    }
     return ::lstrcmpiW(selected, face) == 0;
 }
 }  // namespace
@@ -72,11 +74,11 @@ void UseUserLanguage() {
 
 std::string_view UserLanguageCode() { return g_language ? g_language->Code() : std::string_view{}; }
 
-HFONT CreateLanguageFont(HFONT templateFont) {
+UniqueFont CreateLanguageFont(FontHandle templateFont) {
     const std::vector<const wchar_t*> faces = FacesFor(UserLanguageCode());
-    if (faces.empty()) return nullptr;
+    if (faces.empty()) return {};
     LOGFONTW font{};
-    if (!templateFont || !::GetObjectW(templateFont, sizeof font, &font)) return nullptr;
+    if (templateFont == FontHandle::None || !::GetObjectW(ToHfont(templateFont), sizeof font, &font)) return {};
     // The font mapper weighs the character set above the face: the template's would swap it.
     font.lfCharSet = DEFAULT_CHARSET;
     const wchar_t* face = faces.back();
@@ -87,7 +89,7 @@ HFONT CreateLanguageFont(HFONT templateFont) {
         }
     }
     lstrcpynW(font.lfFaceName, face, LF_FACESIZE);
-    return ::CreateFontIndirectW(&font);
+    return ProcessFonts().Make(font);
 }
 
 }  // namespace kelvane::win32

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <windows.h>
-
 #include <string_view>
+
+#include "windows/framework/Font.h"
 
 namespace kelvane::win32 {
 
@@ -14,7 +14,7 @@ void UseUserLanguage();
 std::string_view UserLanguageCode();
 
 // A font like `templateFont` whose face has the chosen language's glyphs, for languages the
-// template's face may lack them for; null where the template's font serves. The caller owns it.
-HFONT CreateLanguageFont(HFONT templateFont);
+// template's face may lack them for; empty where the template's font serves.
+UniqueFont CreateLanguageFont(FontHandle templateFont);
 
 }  // namespace kelvane::win32

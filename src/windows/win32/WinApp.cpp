@@ -12,8 +12,7 @@ int CWinApp::Run(HINSTANCE instance) {
     UseUserLanguage();
     m_title = ApplicationTitle();
     if (m_dwRestartManagerSupportFlags & kRestartSupport) ::RegisterApplicationRestart(nullptr, 0);
-    InitInstance();
-    return 0;
+    return RunInstance();
 }
 
 }  // namespace kelvane::win32

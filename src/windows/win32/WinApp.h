@@ -7,7 +7,7 @@
 namespace kelvane::win32 {
 
 // The application object: one per process, constructed before the entry point runs. Run
-// prepares the process and hands over to InitInstance, which runs the whole program.
+// prepares the process and hands over to RunInstance, which runs the whole program.
 class CWinApp {
 public:
     CWinApp() = default;
@@ -15,6 +15,7 @@ public:
     CWinApp(const CWinApp&) = delete;
     CWinApp& operator=(const CWinApp&) = delete;
 
+    // Returns the process's exit status: RunInstance's.
     int Run(HINSTANCE instance);
 
     HINSTANCE Instance() const { return m_instance; }
@@ -22,7 +23,8 @@ public:
     const std::wstring& Title() const { return m_title; }
 
 protected:
-    virtual BOOL InitInstance() = 0;
+    // Returns the process's exit status.
+    virtual int RunInstance() = 0;
 
     // Restart by the system after an update or a hang (restart only: no recovery, no autosave).
     static constexpr DWORD kRestartSupport = 1;

@@ -100,14 +100,15 @@ TEST_F(MainDialog, OwnsItsThreeFontsAndReleasesThemButNeverTheTemplateFont) {
 
 TEST_F(MainDialog, SystemCommandsInTheAboutRangeOpenTheAboutBoxOthersGoToDefault) {
     Open();
-    for (const std::uint32_t command : {0x0010U, 0x0015U, 0x001FU}) dialog.OnSysCommand(command);
-    EXPECT_EQ(window.modalRuns.size(), 3U);
-    EXPECT_EQ(window.defaultProcessing, 0);
-    for (const std::uint32_t command : {0xF060U /* close */, 0xF010U /* move */, 0xF012U /* move by mouse */}) {
-        dialog.OnSysCommand(command);
+    for (const std::uint32_t command : {0x0010U, 0x0015U, 0x001FU}) {
+        EXPECT_TRUE(dialog.OnSysCommand(command)) << command;
     }
     EXPECT_EQ(window.modalRuns.size(), 3U);
-    EXPECT_EQ(window.defaultProcessing, 3);  // the system moves and closes the window
+    // The system moves and closes the window.
+    for (const std::uint32_t command : {0xF060U /* close */, 0xF010U /* move */, 0xF012U /* move by mouse */}) {
+        EXPECT_FALSE(dialog.OnSysCommand(command)) << command;
+    }
+    EXPECT_EQ(window.modalRuns.size(), 3U);
 }
 
 TEST_F(MainDialog, AboutBoxShowsTheVersionFromTheTemplateTextEachTime) {
@@ -129,13 +130,12 @@ TEST_F(MainDialog, AboutBoxShowsTheVersionFromTheTemplateTextEachTime) {
 
 TEST_F(MainDialog, MinimisedItPaintsItsOwnIconCentredOtherwiseTheSystemPaints) {
     Open();
-    dialog.OnPaint();
+    EXPECT_FALSE(dialog.OnPaint());
     EXPECT_TRUE(window.paintedIcons.empty());
-    EXPECT_EQ(window.defaultProcessing, 1);
 
     window.minimised = true;
     window.client = {0, 0, 37, 40};
-    dialog.OnPaint();
+    EXPECT_TRUE(dialog.OnPaint());
     ASSERT_EQ(window.paintedIcons.size(), 1U);
     EXPECT_EQ(window.paintedIcons[0].icon, system.resources.IconResource(IDR_MAINFRAME));
     EXPECT_EQ(window.paintedIcons[0].at, (Point{3, 4}));
@@ -214,7 +214,6 @@ TEST_F(MainDialog, ARefusedTimerStopsTheCountdownWhereItStands) {
 TEST_F(MainDialog, TheCountdownTicksOnTimer101AndEndsInTheMessageBox) {
     StartCountdownOnCard();
     EXPECT_EQ(window.TimerPeriod(kCountdownTimerId), 1001U);
-    const int defaults = window.defaultProcessing;
     Tick();
     EXPECT_EQ(countdown->text, L"13");
     EXPECT_EQ(seconds->text, L"You have 13 seconds to do this.");
@@ -223,7 +222,7 @@ TEST_F(MainDialog, TheCountdownTicksOnTimer101AndEndsInTheMessageBox) {
     EXPECT_FALSE(TimerRunning());
     EXPECT_EQ(countdown->text, L"");
     EXPECT_EQ(seconds->text, L"You have 60 seconds to do this.");
-    EXPECT_EQ(window.defaultProcessing, defaults);
+    EXPECT_EQ(ticksLeftToDefault, 0);
     EXPECT_EQ(system.messages.shown, std::vector<std::wstring>{kTimeoutMessage});
 }
 
