@@ -11,7 +11,7 @@ import traceback
 import expectations as x
 import lanes
 from e2e_env import SCREEN
-from harness import Check, Failed, poll, wait_until  # noqa: F401 (scenarios take Failed from here)
+from harness import Check, Failed, poll  # noqa: F401 (scenarios take Failed from here)
 from kelvane_driver import DriverError
 
 
@@ -35,14 +35,13 @@ class Report(lanes.Report):
                 f"max={max(gaps):.0f} ms")
 
 
-class Lane:
+class Lane(lanes.Lane):
     def __init__(self, name, environment, driver, paths, report, shots):
-        self.name = name
+        super().__init__(name, shots)
         self.env = environment
         self.driver = driver
         self.paths = paths
         self.report = report
-        self.shots = shots
         self.box_columns = None
         # Local time less UTC on the program's clock: the minute in TIMESET.TXT is local time.
         self.local_offset = driver.now()[1]
@@ -82,10 +81,9 @@ class Lane:
     # -- screenshots
 
     def screenshot(self, name, rect=None):
-        if not self.shots:
+        path = self.shot_path(name)
+        if path is None:
             return None
-        os.makedirs(self.shots, exist_ok=True)
-        path = os.path.join(self.shots, f"{name}.png")
         if rect is None:
             try:
                 rect = self.driver.dialog()["rect"]
@@ -97,11 +95,8 @@ class Lane:
         return path if self.env.screenshot(path, rect) else None
 
     def screenshot_whole(self, name):
-        if not self.shots:
-            return None
-        os.makedirs(self.shots, exist_ok=True)
-        path = os.path.join(self.shots, f"{name}.png")
-        return path if self.env.screenshot(path) else None
+        path = self.shot_path(name)
+        return path if path and self.env.screenshot(path) else None
 
     # -- reading the dialog
 
@@ -149,8 +144,6 @@ class Lane:
 
     def wait_rows(self, expected, seconds=4.0):
         return poll(self.driver.rows, lambda rows: rows == expected, seconds)
-
-    wait_until = staticmethod(wait_until)
 
     def remember_box_columns(self):
         box = self.driver.control(x.BOX)["rect"]

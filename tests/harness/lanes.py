@@ -2,9 +2,12 @@
 and prints their results as the test runs read them, one "PASS" or "FAIL" line a scenario and
 "N passed, M failed" at the end."""
 
+import os
 import signal
 import threading
 import time
+
+from harness import wait_until
 
 
 def raise_on_signals():
@@ -23,6 +26,24 @@ def fail_before_lanes(*lines):
         print(line, flush=True)
     print("0 passed, 1 failed", flush=True)
     return 1
+
+
+class Lane:
+    """What a lane's scenarios have in both suites: the lane's name, the folder its
+    screenshots go to (None: none are taken), and the waits."""
+
+    def __init__(self, name, shots):
+        self.name = name
+        self.shots = shots
+
+    wait_until = staticmethod(wait_until)
+
+    def shot_path(self, file_name):
+        """Where a screenshot goes, its folder made; None when the run takes none."""
+        if not self.shots:
+            return None
+        os.makedirs(self.shots, exist_ok=True)
+        return os.path.join(self.shots, f"{file_name}.png")
 
 
 class Report:

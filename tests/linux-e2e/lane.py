@@ -16,7 +16,8 @@ import desk as desks  # noqa: E402
 import expect as x  # noqa: E402
 import window  # noqa: E402
 from checks import Check, Failed  # noqa: E402
-from harness import poll, wait_until  # noqa: E402
+import lanes  # noqa: E402
+from harness import poll  # noqa: E402
 from lanes import raise_on_signals  # noqa: E402
 
 
@@ -24,12 +25,11 @@ def send(kind, **fields):
     print(json.dumps(dict(fields, kind=kind)), flush=True)
 
 
-class Lane:
+class Lane(lanes.Lane):
     def __init__(self, name, desk, program, shots):
-        self.name = name
+        super().__init__(name, shots)
         self.desk = desk
         self.program_path = program
-        self.shots = shots
         self.process = None
         self.window = None
         self.broken = None  # why the remaining scenarios cannot run
@@ -94,15 +94,14 @@ class Lane:
 
     # -- waiting and looking
 
-    wait_until = staticmethod(wait_until)
-
     def wait_view(self, condition, seconds=4.0):
         """Reads the window until the condition holds or the time is up; the last reading."""
         return poll(self.window.view, condition, seconds)
 
     def screenshot(self, name):
-        if self.shots:
-            self.desk.screenshot(os.path.join(self.shots, f"{self.name}-{name}.png"))
+        path = self.shot_path(f"{self.name}-{name}")
+        if path:
+            self.desk.screenshot(path)
 
 
 def main():

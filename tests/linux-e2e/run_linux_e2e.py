@@ -32,11 +32,13 @@ class LaneProcess:
 
     def __init__(self, name, run_folder, args, report):
         self.name = name
-        self.run_folder = run_folder
-        self.args = args
         self.report = report
         self.expected = [step.title for step in scenarios.lane_steps(name, args.cards, args.only)]
         self.reported = set()
+        self.command = ([sys.executable, os.path.join(HERE, "lane.py"), "--lane", name, "--run-folder", run_folder,
+                         "--program", args.program, "--cards", args.cards]
+                        + (["--shots", args.shots] if args.shots else []) + (["--only", args.only] if args.only else []))
+        self.env = dict(os.environ, **{desks.MARK: os.path.join(run_folder, name)})
         # The lane's own diagnostics (the accessibility library's warnings, a crash) go to a
         # file, shown when the lane ends badly.
         self.errors_path = os.path.join(run_folder, f"{name}-errors.log")
@@ -44,14 +46,9 @@ class LaneProcess:
         self.reader = threading.Thread(target=self._read, daemon=True)
 
     def start(self):
-        args = self.args
         with open(self.errors_path, "wb") as errors:
-            self.process = subprocess.Popen(
-                [sys.executable, os.path.join(HERE, "lane.py"), "--lane", self.name, "--run-folder", self.run_folder,
-                 "--program", args.program, "--cards", args.cards]
-                + (["--shots", args.shots] if args.shots else []) + (["--only", args.only] if args.only else []),
-                stdout=subprocess.PIPE, stderr=errors, stdin=subprocess.DEVNULL, text=True, start_new_session=True,
-                env=dict(os.environ, **{desks.MARK: os.path.join(self.run_folder, self.name)}))
+            self.process = subprocess.Popen(self.command, stdout=subprocess.PIPE, stderr=errors,
+                                            stdin=subprocess.DEVNULL, text=True, start_new_session=True, env=self.env)
         self.reader.start()
 
     def _read(self):
