@@ -69,6 +69,12 @@ class Lane(lanes.Lane):
     def figure(self, text):
         send("figure", text=text)
 
+    def recall(self, check, key, what):
+        """What a scenario before left under key; this one cannot go on without it."""
+        value = self.memory.get(key)
+        check.require(what, value)
+        return value
+
     # -- the program
 
     def start_program(self, extra_env=None):
