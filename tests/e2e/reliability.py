@@ -240,7 +240,8 @@ def storm(lane):
             select_row(lane, check, 0)
             # The next scenario keeps the message open until the deadline: not a minute more.
             wait_for_second(0, 44)
-            box = refused_write(lane, check, click_write(lane), x.CREATE_MESSAGE, "create message")
+            info = click_write(lane)
+            box = refused_write(lane, check, info, x.CREATE_MESSAGE, "create message")
             run_storm(check, "failure message open", camera_rows(), "SelectDrive")
             check.equal("message boxes after the storm", [b["text"] for b in lane.driver.boxes()],
                         [x.CREATE_MESSAGE])
