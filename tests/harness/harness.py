@@ -1,6 +1,7 @@
 """What the end-to-end suites and the benchmarks share: helper tools run in a fixed locale, a
-private X server, the checks of a scenario, and the texts a user should read, worked out
-independently of the program."""
+private X server and its screenshots, a full card, the checks of a scenario and the waits for
+the program, and the texts a user should read, worked out independently of the program.
+The run folders are in runs.py, the runner's report and lanes in lanes.py."""
 
 import datetime
 import os
