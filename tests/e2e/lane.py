@@ -3,7 +3,6 @@ timings, figures and screenshots."""
 
 import calendar
 import contextlib
-import os
 import statistics
 import time
 import traceback
