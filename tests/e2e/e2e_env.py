@@ -7,17 +7,15 @@ cut short; a later run cleans up after an earlier one that was killed outright.
 """
 
 import fcntl
-import glob
 import os
 import shutil
-import signal
 import struct
 import subprocess
-import tempfile
 import threading
 import time
 
-from harness import run_tool, start_xvfb, tool_env
+from harness import fill_file, run_tool, screenshot, start_xvfb, tool_env
+from runs import Opened, new_run_folder, read_int, stale_run_folders, stop_started
 
 RUN_PREFIX = "kelvane-e2e-"
 SCREEN = "1280x1024"
@@ -104,24 +102,6 @@ def ensure_packages(bits):
 
 # ---------------------------------------------------------------- leftovers of killed runs
 
-def _alive(pid):
-    try:
-        os.kill(pid, 0)
-    except ProcessLookupError:
-        return False
-    except PermissionError:
-        return True
-    return True
-
-
-def _read_int(path):
-    try:
-        with open(path) as f:
-            return int(f.read().strip())
-    except (OSError, ValueError):
-        return None
-
-
 def _mounts_under(folder):
     folder = os.path.realpath(folder)
     found = []
@@ -138,38 +118,13 @@ def _unmount(path):
         run_tool(["umount", "-l", path], capture_output=True)
 
 
-def _stop_process(pid, name_part):
-    """Ends a process that this suite started, checked by its command line."""
-    try:
-        with open(f"/proc/{pid}/cmdline", "rb") as f:
-            if name_part.encode() not in f.read():
-                return
-        os.kill(pid, signal.SIGTERM)
-        for _ in range(50):
-            if not _alive(pid):
-                return
-            time.sleep(0.05)
-        os.kill(pid, signal.SIGKILL)
-    except OSError:
-        pass
-
-
 def clean_stale_runs():
     """Undoes what earlier runs left behind when they were killed before their own clean-up."""
-    for folder in glob.glob(os.path.join(tempfile.gettempdir(), RUN_PREFIX + "*")):
-        owner = _read_int(os.path.join(folder, "owner.pid"))
-        if owner is not None and _alive(owner):
-            continue
-        # A run that has only just made its folder has not written its pid yet.
-        try:
-            if owner is None and time.time() - os.path.getmtime(folder) < 120:
-                continue
-        except OSError:
-            continue
+    for folder in stale_run_folders(RUN_PREFIX, 120):
         log(f"cleaning up after an earlier run: {folder}")
-        xvfb = _read_int(os.path.join(folder, "xvfb.pid"))
+        xvfb = read_int(os.path.join(folder, "xvfb.pid"))
         if xvfb:
-            _stop_process(xvfb, "Xvfb")
+            stop_started(xvfb, "Xvfb")
         prefix = os.path.join(folder, "prefix")
         if os.path.isdir(prefix):
             try:
@@ -217,7 +172,7 @@ class Card:
         return os.path.join(self.path, name)
 
 
-class Environment:
+class Environment(Opened):
     """Xvfb + Wine prefix + cards for one lane of the suite. Use as a context manager."""
 
     def __init__(self, name, bits, probe_exe, order=0):
@@ -237,23 +192,9 @@ class Environment:
 
     # -- life cycle
 
-    def __enter__(self):
-        try:
-            self.open()
-        except BaseException:
-            self.close()
-            raise
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
-        return False
-
     def open(self):
         started = time.monotonic()
-        self.folder = tempfile.mkdtemp(prefix=RUN_PREFIX + self.name + "-")
-        with open(os.path.join(self.folder, "owner.pid"), "w") as f:
-            f.write(str(os.getpid()))
+        self.folder = new_run_folder(RUN_PREFIX + self.name + "-")
         self._start_xvfb()
         prefix = os.path.join(self.folder, "prefix")
         self.env = self.helpers_env(prefix)
@@ -388,32 +329,12 @@ class Environment:
 
     @staticmethod
     def fill(card):
-        """Fills the card to its last block."""
-        filler = os.path.join(card.path, "filler.bin")
-        block = b"\0" * 4096
-        with open(filler, "wb", buffering=0) as f:
-            try:
-                while True:
-                    f.write(block)
-            except OSError:
-                pass
-        # A partial block may still fit a few bytes.
-        with open(filler, "ab", buffering=0) as f:
-            try:
-                while True:
-                    f.write(b"\0")
-            except OSError:
-                pass
-        return filler
+        """Fills the card to its last byte."""
+        return fill_file(os.path.join(card.path, "filler.bin"))
 
     def screenshot(self, path, rect=None):
         """The whole screen, or the rectangle (left, top, right, bottom) of it."""
-        args = ["import", "-display", self.display, "-window", "root"]
-        if rect is not None:
-            left, top, right, bottom = rect
-            args += ["-crop", f"{right - left}x{bottom - top}+{left}+{top}", "+repage"]
-        result = run_tool(args + [path], capture_output=True, text=True, timeout=30)
-        return result.returncode == 0
+        return screenshot(self.display, path, rect)
 
 
 # ---------------------------------------------------------------- what Windows sees of a file

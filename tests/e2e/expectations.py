@@ -4,24 +4,15 @@ import datetime
 import math
 import os
 
-from harness import format_byte_size, seconds_label  # noqa: F401 (the suite reads them from here)
+# The suite reads the shared texts from here.
+from harness import (ABOUT_NAME_LINE, CREATE_MESSAGE, HINT_ROW, SUCCESS_MESSAGE, TIMEOUT_MESSAGE,  # noqa: F401
+                     WRITE_MESSAGE, file_line, format_byte_size, local, seconds_label)
+import harness
 
-HINT_ROW = "Please connect your camera to the USB port and turn it on"
 HEADER = " Version: 1.0.0.1"
-ABOUT_NAME_LINE = "Kelvane, Version: 1.0.0.1"
 MESSAGE_CAPTION = "kelvane"
 # The exit status after Exit, Escape or the close box: the code the dialog ended with (IDCANCEL).
 EXIT_STATUS = 2
-
-SUCCESS_MESSAGE = ("If you pressed the camera button when the program showed 0 seconds,\n"
-                   "your camera will now be set to the correct date and time.")
-TIMEOUT_MESSAGE = ("Unfortunately, you have taken too long to disconnect your camera.\n"
-                   "I have reset the program for you to try again")
-CREATE_MESSAGE = ("Oops. I can't create the TIMESET.TXT file...\n"
-                  "I suggest you format the SD card and try again.")
-WRITE_MESSAGE = ("Oops. I can't write the TIMESET.TXT file...\n"
-                 "There could be many reasons for this, but is there enough free space on the disk?\n"
-                 "I suggest you format the SD card and try again.")
 
 ABOUT_TEXTS = (
     "This program will set the Date and Time for the #11 camera by writing the file TIMESET.TXT "
@@ -56,12 +47,6 @@ BUTTONS_AND_BOX = {
 BOX_BESIDE = {"Countdown": STEP3, "Disconnected": STEP4}
 
 
-
-
-
-
-
-
 def card_space(path):
     """Total and free bytes as Wine reports them for the file system behind the directory."""
     fs = os.statvfs(path)
@@ -69,10 +54,7 @@ def card_space(path):
 
 
 def drive_row(letter, label, path):
-    total, free = card_space(path)
-    label_part = f"({label})" if label else ""
-    return (f"{letter}: {label_part}  Size of disk = {format_byte_size(total)}, "
-            f"Free space available = {format_byte_size(free)}")
+    return harness.drive_row(letter + ":", label, *card_space(path))
 
 
 def clock_target(moment):
@@ -84,14 +66,6 @@ def clock_target(moment):
     moment_ms = moment.replace(microsecond=(moment.microsecond // 1000) * 1000)
     whole_seconds = math.floor((target - moment_ms).total_seconds())
     return target, whole_seconds - 1
-
-
-def local(unix_time):
-    return datetime.datetime.fromtimestamp(unix_time)
-
-
-def file_line(target):
-    return target.strftime("%Y-%m-%d %H:%M:%S")
 
 
 def box_top_beside(label_rect, box_rect):

@@ -199,3 +199,13 @@ class Driver:
 
     def removal(self, letter):
         return self.must(f"removal {letter}")
+
+    def plug(self, letter, directory):
+        """A drive comes: it is there, then the system announces it."""
+        self.define(letter, directory)
+        return self.arrival(letter)
+
+    def unplug(self, letter):
+        """A drive goes: it is gone, then the system announces it."""
+        self.remove(letter)
+        return self.removal(letter)

@@ -3,44 +3,23 @@ timings, figures and screenshots."""
 
 import calendar
 import contextlib
-import os
 import statistics
-import threading
 import time
 import traceback
 
 import expectations as x
+import lanes
 from e2e_env import SCREEN
-from harness import Check, Failed  # noqa: F401 (scenarios take Failed from here)
+from harness import Check, Failed, poll  # noqa: F401 (scenarios take Failed from here)
 from kelvane_driver import DriverError
 
 
-
-class Report:
-    """Results of all lanes; prints one line per scenario as soon as it ends."""
+class Report(lanes.Report):
+    """Results of all lanes, and the gaps of the measured countdowns."""
 
     def __init__(self):
-        self.lock = threading.Lock()
-        self.results = []
-        self.figures = []
+        super().__init__()
         self.phase_gaps = []
-        self.closed = False
-
-    def result(self, lane, name, passed, seconds, reason):
-        with self.lock:
-            if self.closed:
-                return
-            self.results.append((lane, name, passed, seconds, reason))
-            status = "PASS" if passed else "FAIL"
-            line = f"{status}  [{lane}] {name}  ({seconds:.1f} s)"
-            if not passed:
-                line += f": {reason}"
-            print(line, flush=True)
-
-    def figure(self, lane, text):
-        with self.lock:
-            self.figures.append(f"[{lane}] {text}")
-            print(f"      figure: {text}", flush=True)
 
     def countdown_phase(self, gap):
         with self.lock:
@@ -54,19 +33,14 @@ class Report:
         return (f"countdown phase: n={len(gaps)} median={statistics.median(gaps):.0f} ms "
                 f"max={max(gaps):.0f} ms")
 
-    def counts(self):
-        passed = sum(1 for r in self.results if r[2])
-        return passed, len(self.results) - passed
 
-
-class Lane:
+class Lane(lanes.Lane):
     def __init__(self, name, environment, driver, paths, report, shots):
-        self.name = name
+        super().__init__(name, shots)
         self.env = environment
         self.driver = driver
         self.paths = paths
         self.report = report
-        self.shots = shots
         self.box_columns = None
         # Local time less UTC on the program's clock: the minute in TIMESET.TXT is local time.
         self.local_offset = driver.now()[1]
@@ -88,11 +62,7 @@ class Lane:
             check.failures.append(f"{type(error).__name__}: {error}")
             traceback.print_exc()
         seconds = time.monotonic() - started
-        if check.failures and not reason:
-            shown = check.failures[:4]
-            reason = "; ".join(shown)
-            if len(check.failures) > len(shown):
-                reason += f"; and {len(check.failures) - len(shown)} more"
+        reason = reason or check.reason(4)
         self.report.result(self.name, name, not reason, seconds, reason)
 
     def figure(self, text):
@@ -110,10 +80,9 @@ class Lane:
     # -- screenshots
 
     def screenshot(self, name, rect=None):
-        if not self.shots:
+        path = self.shot_path(name)
+        if path is None:
             return None
-        os.makedirs(self.shots, exist_ok=True)
-        path = os.path.join(self.shots, f"{name}.png")
         if rect is None:
             try:
                 rect = self.driver.dialog()["rect"]
@@ -125,11 +94,8 @@ class Lane:
         return path if self.env.screenshot(path, rect) else None
 
     def screenshot_whole(self, name):
-        if not self.shots:
-            return None
-        os.makedirs(self.shots, exist_ok=True)
-        path = os.path.join(self.shots, f"{name}.png")
-        return path if self.env.screenshot(path) else None
+        path = self.shot_path(name)
+        return path if path and self.env.screenshot(path) else None
 
     # -- reading the dialog
 
@@ -173,28 +139,10 @@ class Lane:
 
     def wait_presentation(self, state, seconds=4.0):
         """Polls until the dialog presents the state; returns the remaining differences."""
-        deadline = time.monotonic() + seconds
-        while True:
-            problems = self.presentation_problems(state)
-            if not problems or time.monotonic() >= deadline:
-                return problems
-            time.sleep(0.1)
+        return poll(lambda: self.presentation_problems(state), lambda problems: not problems, seconds)
 
     def wait_rows(self, expected, seconds=4.0):
-        deadline = time.monotonic() + seconds
-        while True:
-            rows = self.driver.rows()
-            if rows == expected or time.monotonic() >= deadline:
-                return rows
-            time.sleep(0.1)
-
-    def wait_until(self, probe, seconds=4.0, step=0.05):
-        deadline = time.monotonic() + seconds
-        while True:
-            value = probe()
-            if value or time.monotonic() >= deadline:
-                return value
-            time.sleep(step)
+        return poll(self.driver.rows, lambda rows: rows == expected, seconds)
 
     def remember_box_columns(self):
         box = self.driver.control(x.BOX)["rect"]

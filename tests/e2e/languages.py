@@ -93,8 +93,7 @@ def clipped(report):
 
 def select_card(lane, check, letter, card, what=""):
     """The card arrives as the drive letter and its row, the first, is selected."""
-    lane.driver.define(letter, card.path)
-    lane.driver.arrival(letter)
+    lane.driver.plug(letter, card.path)
     check.true(f"{what}the card's row", lane.wait_until(lambda: lane.driver.rows()[0].startswith(letter + ":")))
     lane.driver.click_row(0)
     check.extend(f"{what}after selecting the row", lane.wait_presentation("DriveSelected"))
@@ -134,8 +133,7 @@ def japanese_success(lane, camera):
         select_card(lane, check, "E", camera)
         lane.driver.click(x.WRITE)
         check.true("the countdown runs", lane.wait_until(lambda: lane.driver.text(x.BOX).isdigit(), 5))
-        lane.driver.remove("E")
-        lane.driver.removal("E")
+        lane.driver.unplug("E")
         boxes = lane.driver.wait_box(100)
         check.equal("message boxes at 0", len(boxes), 1)
         if boxes:

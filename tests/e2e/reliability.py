@@ -9,8 +9,8 @@ import time
 import e2e_env as env
 import expectations as x
 from scenarios import (TIMESET, as_now, check_countdown_start, check_file, check_message, click_write,
-                       close_message, no_countdown_after_message, select_row, start_program,
-                       wait_for_second, wait_single_box, wait_zero_and_message)
+                       close_message, no_countdown_after_message, refused_write, select_row, start_program,
+                       wait_for_second, wait_zero_and_message)
 
 BARE_DIALOG_CAPTION = "Bare dialog"
 
@@ -119,8 +119,7 @@ def footprint(lane):
         info = click_write(lane)
         check.require("no message box", info["box"] is None, info["box"] and repr(info["box"]["text"]))
         target = check_file(check, camera, info["before"], info["after"])
-        lane.driver.remove("E")
-        lane.driver.removal("E")
+        lane.driver.unplug("E")
         check.extend("presentation (Disconnected)", lane.wait_presentation("Disconnected"))
         box = wait_zero_and_message(lane, check, info, target, "footprint run")
         check_message(lane, check, box, x.SUCCESS_MESSAGE, "success message")
@@ -197,8 +196,7 @@ def storm(lane):
         run_storm(check, "no camera", [x.HINT_ROW], "NoCamera")
 
     with lane.scenario("Storm with the camera's drive selected: camera listed, selection gone") as check:
-        lane.driver.define("E", camera.path)
-        lane.driver.arrival("E")
+        lane.driver.plug("E", camera.path)
         check.require("camera listed", lane.wait_rows(camera_rows()) == camera_rows(), repr(lane.driver.rows()))
         select_row(lane, check, 0)
         run_storm(check, "drive selected", camera_rows(), "SelectDrive")
@@ -220,8 +218,7 @@ def storm(lane):
         wait_for_second(45, 50)
         info = click_write(lane)
         check.require("countdown running", info["value"] is not None, info["box"] and repr(info["box"]["text"]))
-        lane.driver.remove("E")
-        lane.driver.removal("E")
+        lane.driver.unplug("E")
         check.require("disconnected", not lane.wait_presentation("Disconnected"))
         run_storm(check, "disconnected", [], "Disconnected")
         shown = lane.driver.text(x.BOX)
@@ -232,8 +229,7 @@ def storm(lane):
         check.true("Restart ends the count without a message", lane.no_box_for(1.5),
                    repr([b["text"] for b in lane.driver.boxes()]))
         check.equal("countdown box after Restart", lane.driver.text(x.BOX), "")
-        lane.driver.define("E", camera.path)
-        lane.driver.arrival("E")
+        lane.driver.plug("E", camera.path)
 
     box = info = None
     lane.env.write_protect(camera)
@@ -245,10 +241,7 @@ def storm(lane):
             # The next scenario keeps the message open until the deadline: not a minute more.
             wait_for_second(0, 44)
             info = click_write(lane)
-            check.require("a message box appears", info["box"] is not None,
-                          f"the box shows {info['value']} and no message")
-            box = wait_single_box(lane, check, 1, "the create message")
-            check_message(lane, check, box, x.CREATE_MESSAGE, "create message")
+            box = refused_write(lane, check, info, x.CREATE_MESSAGE, "create message")
             run_storm(check, "failure message open", camera_rows(), "SelectDrive")
             check.equal("message boxes after the storm", [b["text"] for b in lane.driver.boxes()],
                         [x.CREATE_MESSAGE])
@@ -436,8 +429,7 @@ def hostile_cards(lane):
     lane.env.add_files(other, {"TIMESET.TXT": OLD_TIMESET, "DCIM/100MEDIA/VID00001.AVI": os.urandom(16 * 1024)})
     _make_user_file(odd)
     lane.driver.define("E", odd.path)
-    lane.driver.define("F", other.path)
-    lane.driver.arrival("F")
+    lane.driver.plug("F", other.path)
     try:
         for what, prepare, attributes, message in HOSTILE_FILES:
             outcome = "the create message" if message == x.CREATE_MESSAGE else "written, nothing else touched"
@@ -459,10 +451,7 @@ def hostile_cards(lane):
                 select_row(lane, check, index)
                 info = click_write(lane)
                 if message is not None:
-                    check.require("a message box appears", info["box"] is not None,
-                                  f"the box shows {info['value']} and no message")
-                    box = wait_single_box(lane, check, 1, "the message")
-                    check_message(lane, check, box, message, "message")
+                    box = refused_write(lane, check, info, message, "message")
                     close_message(lane, check, box, "message")
                     no_countdown_after_message(lane, check)
                     check.equal("files changed", changed(before, card_files(odd, other)), [])

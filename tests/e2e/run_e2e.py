@@ -10,7 +10,6 @@ alone; --only countdown_phase runs countdowns to 0 one after the other and measu
 
 import argparse
 import os
-import signal
 import sys
 import threading
 import time
@@ -24,6 +23,7 @@ import reliability  # noqa: E402
 import scenarios  # noqa: E402
 from kelvane_driver import Driver  # noqa: E402
 from lane import Lane, Report  # noqa: E402
+from lanes import fail_before_lanes, raise_on_signals, run_lanes  # noqa: E402
 
 SKIPPED = 77
 
@@ -40,28 +40,25 @@ class Paths:
 class LaneRun(threading.Thread):
     def __init__(self, name, steps, args, paths, report, order=0):
         super().__init__(name=name, daemon=True)
-        self.lane_name = name
-        self.order = order
         self.steps = steps
         self.args = args
         self.paths = paths
         self.report = report
-        self.environment = None
+        # Made here, opened by the lane's thread: the runner may close it from outside at any time.
+        self.environment = e2e_env.Environment(name, args.bits, paths.drive_tool, order)
         self.cannot_run = None
         self.stopping = False
 
     def run(self):
         started = time.monotonic()
         try:
-            self.environment = e2e_env.Environment(self.lane_name, self.args.bits, self.paths.drive_tool,
-                                                   self.order)
             with self.environment as environment:
-                print(f"  [{self.lane_name}] environment ready in {environment.setup_seconds:.1f} s "
+                print(f"  [{self.name}] environment ready in {environment.setup_seconds:.1f} s "
                       f"(display {environment.display}, {os.path.basename(environment.loader)})", flush=True)
                 driver = Driver(environment, self.paths.driver, self.paths.probe_dll)
                 lane = None
                 try:
-                    lane = Lane(self.lane_name, environment, driver, self.paths, self.report, self.args.shots)
+                    lane = Lane(self.name, environment, driver, self.paths, self.report, self.args.shots)
                     for step in self.steps:
                         if self.stopping:
                             break
@@ -73,14 +70,15 @@ class LaneRun(threading.Thread):
             self.cannot_run = str(error)
         except Exception as error:  # reported as a failed scenario of its own
             if not self.stopping:
-                self.report.result(self.lane_name, "lane set-up and run", False,
+                self.report.result(self.name, "lane set-up and run", False,
                                    time.monotonic() - started, f"{type(error).__name__}: {error}")
+
+    running = threading.Thread.is_alive
 
     def stop(self):
         """Ends the lane from outside: its environment goes, and its driver with it."""
         self.stopping = True
-        if self.environment is not None:
-            self.environment.close()
+        self.environment.close()
 
 
 def parse_args():
@@ -100,26 +98,17 @@ def parse_args():
     return parser.parse_args()
 
 
-def on_signal(number, _frame):
-    raise KeyboardInterrupt(f"signal {number}")
-
-
 def main():
     args = parse_args()
-    for signal_number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
-        signal.signal(signal_number, on_signal)
+    raise_on_signals()
     started = time.monotonic()
     paths = Paths(args)
     for path in (paths.kelvane, paths.driver, paths.drive_tool, paths.probe_dll):
         if not os.path.exists(path):
-            print(f"missing {path}: build the Windows targets first")
-            print("0 passed, 1 failed")
-            return 1
+            return fail_before_lanes(f"missing {path}: build the Windows targets first")
 
     if args.only != "smoke" and os.geteuid() != 0:
-        print("FAIL  the suite mounts tmpfs cards and must run as root")
-        print("0 passed, 1 failed")
-        return 1
+        return fail_before_lanes("FAIL  the suite mounts tmpfs cards and must run as root")
     e2e_env.ensure_packages(args.bits)
     e2e_env.clean_stale_runs()
     report = Report()
@@ -137,20 +126,19 @@ def main():
                  LaneRun("reliability", [reliability.footprint, reliability.storm, reliability.hostile_cards],
                          args, paths, report, order=1),
                  LaneRun("camera", [scenarios.smoke, scenarios.camera_flow], args, paths, report, order=2)]
+
+    def out_of_time(seconds):
+        print(f"  the suite ran out of its {args.deadline:.0f} s; stopping", flush=True)
+        report.result("suite", "finish within the time budget", False, seconds, "deadline reached")
+        report.closed = True
+        for lane in lanes:
+            lane.stop()
+
     try:
-        for lane in lanes:
-            lane.start()
-        for lane in lanes:
-            while lane.is_alive():
-                lane.join(0.5)
-                if time.monotonic() - started > args.deadline:
-                    print(f"  the suite ran out of its {args.deadline:.0f} s; stopping", flush=True)
-                    report.result("suite", "finish within the time budget", False,
-                                  time.monotonic() - started, "deadline reached")
-                    report.closed = True
-                    for other in lanes:
-                        other.stop()
-                    break
+        if not run_lanes(lanes, started, args.deadline, out_of_time, step=0.5):
+            for lane in lanes:
+                while lane.is_alive():
+                    lane.join(0.5)
     except KeyboardInterrupt:
         report.closed = True
         print("  interrupted: cleaning up", flush=True)
@@ -164,29 +152,17 @@ def main():
         return 130
     finally:
         for lane in lanes:
-            if lane.environment is not None:
-                lane.environment.close()
+            lane.environment.close()
 
     skipped = [lane.cannot_run for lane in lanes if lane.cannot_run]
     if skipped and not report.results:
         print(f"SKIPPED: {skipped[0]}; this build's code cannot run here, use the 64-bit build")
         return SKIPPED
 
-    total = time.monotonic() - started
-    print()
-    print("Figures:")
-    for figure in report.figures:
-        print(f"  {figure}")
-    if args.only != "smoke":
-        print(f"  {report.countdown_phase_line()}")
-    for lane in lanes:
-        times = [r[3] for r in report.results if r[0] == lane.lane_name]
-        print(f"  lane {lane.lane_name}: {sum(times):.1f} s in scenarios")
-    print(f"  total suite time: {total:.1f} s")
-    if args.shots:
-        print(f"  screenshots: {args.shots}")
-    passed, failed = report.counts()
-    print(f"{passed} passed, {failed} failed")
+    notes = [report.countdown_phase_line()] if args.only != "smoke" else []
+    notes += [f"lane {lane.name}: {report.lane_seconds(lane.name):.1f} s in scenarios" for lane in lanes]
+    failed = report.close(time.monotonic() - started, notes,
+                          [f"screenshots: {args.shots}"] if args.shots else [])
     return 1 if failed else 0
 
 
@@ -195,6 +171,5 @@ if __name__ == "__main__":
         sys.exit(main())
     except KeyboardInterrupt:
         # Interrupted before the lanes ran: nothing of the suite's is left to clean up.
-        print("interrupted")
-        print("0 passed, 1 failed")
+        fail_before_lanes("interrupted")
         sys.exit(130)

@@ -59,6 +59,16 @@ def wait_single_box(lane, check, seconds, what):
     return boxes[0]
 
 
+def refused_write(lane, check, info, text, what):
+    """The one message box of a write the program refused (info: click_write's answer), with its
+    text; the box."""
+    check.require("a message box appears", info["box"] is not None,
+                  f"the box shows {info['value']} and no message")
+    box = wait_single_box(lane, check, 1, f"the {what}")
+    check_message(lane, check, box, text, what)
+    return box
+
+
 def select_row(lane, check, index):
     lane.driver.click_row(index)
     check.extend("after selecting the row", lane.wait_presentation("DriveSelected"))
@@ -285,8 +295,7 @@ def camera_flow(lane):
         check.equal("list style", hex(column["style"] & 0xFFFF), hex(0xC80D))
 
     with lane.scenario("Camera arrives: its row with label, size and free space") as check:
-        lane.driver.define("E", card.path)
-        lane.driver.arrival("E")
+        lane.driver.plug("E", card.path)
         expected = [x.drive_row("E", "CAMERA", card.path)]
         check.equal("rows", lane.wait_rows(expected), expected)
         check.extend("presentation (SelectDrive)", lane.wait_presentation("SelectDrive"))
@@ -311,8 +320,7 @@ def camera_flow(lane):
 
     with lane.scenario("Camera removed: box beside step 4 keeps counting, label frozen") as check:
         check.require("a countdown runs", target is not None, "the write step failed")
-        lane.driver.remove("E")
-        lane.driver.removal("E")
+        lane.driver.unplug("E")
         check.extend("presentation (Disconnected)", lane.wait_presentation("Disconnected"))
         check.equal("rows after the removal (no hint row during the countdown)", lane.driver.rows(), [])
         frozen = lane.driver.text(x.SECONDS)
@@ -337,8 +345,7 @@ def camera_flow(lane):
 
     with lane.scenario("Camera back, written again, left connected") as check:
         info = target = None
-        lane.driver.define("E", card.path)
-        lane.driver.arrival("E")
+        lane.driver.plug("E", card.path)
         expected = [x.drive_row("E", "CAMERA", card.path)]
         check.require("camera listed again", lane.wait_rows(expected) == expected,
                       repr(lane.driver.rows()))
@@ -493,22 +500,19 @@ def cards(lane):
 
     with lane.scenario("Countdown, another drive arrives: timer stops, nothing selected") as check:
         countdown(check)
-        lane.driver.define("K", other.path)
-        lane.driver.arrival("K")
+        lane.driver.plug("K", other.path)
         rows = [card_row[0], x.drive_row("K", "OTHER", other.path)]
         check.equal("rows", lane.wait_rows(rows), rows)
         check.extend("presentation (SelectDrive)", lane.wait_presentation("SelectDrive"))
         box_frozen(check, "after the arrival")
         check.true("no message box", lane.no_box_for(0.5))
-        lane.driver.remove("K")
-        lane.driver.removal("K")
+        lane.driver.unplug("K")
 
     with lane.scenario("Disconnected, a click in the empty list and another drive arriving: the box counts "
                        "on beside step 4 to 0, then the success message before the rescan's list") as check:
         info = countdown(check)
         target = check_file(check, camera, info["before"], info["after"])
-        lane.driver.remove("E")
-        lane.driver.removal("E")
+        lane.driver.unplug("E")
         check.extend("presentation (Disconnected)", lane.wait_presentation("Disconnected"))
         check.equal("rows after the removal", lane.driver.rows(), [])
         rect = lane.driver.control(x.LIST)["rect"]
@@ -516,8 +520,7 @@ def cards(lane):
         time.sleep(0.7)
         check.equal("rows after the click (no hint row)", lane.driver.rows(), [])
         check.extend("presentation after the click (Disconnected)", lane.presentation_problems("Disconnected"))
-        lane.driver.define("K", other.path)
-        lane.driver.arrival("K")
+        lane.driver.plug("K", other.path)
         rows = [x.drive_row("K", "OTHER", other.path)]
         check.equal("rows after the arrival", lane.wait_rows(rows), rows)
         check.extend("presentation after the arrival (Disconnected)", lane.presentation_problems("Disconnected"))
@@ -527,18 +530,14 @@ def cards(lane):
         check_message(lane, check, box, x.SUCCESS_MESSAGE, "success message")
         check_restarted_behind(lane, check, rows, "SelectDrive")
         close_message(lane, check, box, "success message")
-        lane.driver.remove("K")
-        lane.driver.removal("K")
-        lane.driver.define("E", camera.path)
-        lane.driver.arrival("E")
+        lane.driver.unplug("K")
+        lane.driver.plug("E", camera.path)
 
     with lane.scenario("Disconnected, another drive arrives, then Restart: the count ends, no message") as check:
         countdown(check)
-        lane.driver.remove("E")
-        lane.driver.removal("E")
+        lane.driver.unplug("E")
         check.extend("presentation (Disconnected)", lane.wait_presentation("Disconnected"))
-        lane.driver.define("K", other.path)
-        lane.driver.arrival("K")
+        lane.driver.plug("K", other.path)
         rows = [x.drive_row("K", "OTHER", other.path)]
         check.equal("rows after the arrival", lane.wait_rows(rows), rows)
         check.extend("presentation after the arrival (Disconnected)", lane.presentation_problems("Disconnected"))
@@ -554,26 +553,19 @@ def cards(lane):
         check.equal("seconds label after Restart", controls[x.SECONDS]["text"], x.seconds_label(60))
         time.sleep(1.2)
         check.equal("countdown box stays empty (timer stopped)", lane.driver.text(x.BOX), "")
-        lane.driver.remove("K")
-        lane.driver.removal("K")
-        lane.driver.define("E", camera.path)
-        lane.driver.arrival("E")
+        lane.driver.unplug("K")
+        lane.driver.plug("E", camera.path)
 
     with lane.scenario("Drive gone since the scan: create message, then step 2 again, no countdown") as check:
         card_listed(check)
         select_row(lane, check, 0)
         lane.driver.remove("E")
-        info = click_write(lane)
-        check.require("a message box appears", info["box"] is not None,
-                      f"the box shows {info['value']} and no message")
-        box = wait_single_box(lane, check, 1, "the create message")
-        check_message(lane, check, box, x.CREATE_MESSAGE, "create message")
+        box = refused_write(lane, check, click_write(lane), x.CREATE_MESSAGE, "create message")
         close_message(lane, check, box, "create message")
         no_countdown_after_message(lane, check)
         lane.driver.click(x.RESTART)
         check.equal("rows after Restart", lane.wait_rows([x.HINT_ROW]), [x.HINT_ROW])
-        lane.driver.define("E", camera.path)
-        lane.driver.arrival("E")
+        lane.driver.plug("E", camera.path)
 
     with lane.scenario("Drive arrives while the create message is open: after it the drive selection, "
                        "no countdown and no closing message") as check:
@@ -581,13 +573,8 @@ def cards(lane):
         lane.env.write_protect(camera)
         try:
             select_row(lane, check, 0)
-            info = click_write(lane)
-            check.require("a message box appears", info["box"] is not None,
-                          f"the box shows {info['value']} and no message")
-            box = wait_single_box(lane, check, 1, "the create message")
-            check_message(lane, check, box, x.CREATE_MESSAGE, "create message")
-            lane.driver.define("K", other.path)
-            lane.driver.arrival("K")
+            box = refused_write(lane, check, click_write(lane), x.CREATE_MESSAGE, "create message")
+            lane.driver.plug("K", other.path)
             rows = [card_row[0], x.drive_row("K", "OTHER", other.path)]
             check.equal("rows while the message is open", lane.wait_rows(rows), rows)
             check.extend("presentation while the message is open (SelectDrive)",
@@ -598,8 +585,7 @@ def cards(lane):
             lane.env.write_protect(camera, on=False)
         no_countdown_after_message(lane, check, "SelectDrive")
         check.equal("seconds label at rest", lane.driver.text(x.SECONDS), x.seconds_label(60))
-        lane.driver.remove("K")
-        lane.driver.removal("K")
+        lane.driver.unplug("K")
 
     with lane.scenario("Write-protected card: create message, then step 2 again, no countdown, file kept") as check:
         card_listed(check)
@@ -608,11 +594,7 @@ def cards(lane):
         lane.env.write_protect(camera)
         try:
             select_row(lane, check, 0)
-            info = click_write(lane)
-            check.require("a message box appears", info["box"] is not None,
-                          f"the box shows {info['value']} and no message")
-            box = wait_single_box(lane, check, 1, "the create message")
-            check_message(lane, check, box, x.CREATE_MESSAGE, "create message")
+            box = refused_write(lane, check, click_write(lane), x.CREATE_MESSAGE, "create message")
             check.extend("presentation while the message is open (Countdown)",
                          lane.presentation_problems("Countdown"))
             lane.screenshot("8-write-protected-message", rect=[0, 0, 1280, 1024])
@@ -635,8 +617,7 @@ def cards(lane):
     # In reverse letter order, each announced as it arrives.
     for letter, directory in (("L", umlaut.path), ("J", plain.path), ("I", big.path), ("H", huge.path),
                               ("F", full.path)):
-        lane.driver.define(letter, directory)
-        lane.driver.arrival(letter)
+        lane.driver.plug(letter, directory)
     drive_tool(lane, "define", "G", absent)
     drive_tool(lane, "arrival", "G")
     expected = [x.drive_row("E", "CARD", camera.path), x.drive_row("F", "FULL", full.path),
@@ -667,11 +648,7 @@ def cards(lane):
         index = next((i for i, r in enumerate(lane.driver.rows()) if r.startswith("F:")), None)
         check.require("full card listed", index is not None)
         select_row(lane, check, index)
-        info = click_write(lane)
-        check.require("a message box appears", info["box"] is not None,
-                      f"the box shows {info['value']} and no message")
-        box = wait_single_box(lane, check, 1, "the write message")
-        check_message(lane, check, box, x.WRITE_MESSAGE, "write message")
+        box = refused_write(lane, check, click_write(lane), x.WRITE_MESSAGE, "write message")
         time.sleep(READING_SECONDS)
         close_message(lane, check, box, "write message")
         path = full.file(TIMESET)

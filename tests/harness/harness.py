@@ -1,7 +1,9 @@
 """What the end-to-end suites and the benchmarks share: helper tools run in a fixed locale, a
-private X server, the checks of a scenario, and the texts a user should read, worked out
-independently of the program."""
+private X server and its screenshots, a full card, the checks of a scenario and the waits for
+the program, and the texts a user should read, worked out independently of the program.
+The run folders are in runs.py, the runner's report and lanes in lanes.py."""
 
+import datetime
 import os
 import select
 import subprocess
@@ -76,6 +78,37 @@ def start_xvfb(screen, stderr=subprocess.DEVNULL, env=None, error=RuntimeError):
     return xvfb, ":" + number.decode().strip()
 
 
+def screenshot(display, path, rect=None):
+    """The whole screen, or the rectangle (left, top, right, bottom) of it, as a PNG file;
+    whether it was taken."""
+    args = ["import", "-display", display, "-window", "root"]
+    if rect is not None:
+        left, top, right, bottom = rect
+        args += ["-crop", f"{right - left}x{bottom - top}+{left}+{top}", "+repage"]
+    result = run_tool(args + [path], capture_output=True, text=True, timeout=30)
+    return result.returncode == 0
+
+
+# ---------------------------------------------------------------- cards
+
+def fill_file(path):
+    """Writes to the file until its file system is full to the last byte; the file's path."""
+    for size in (1 << 20, 4096, 1):
+        block = b"\0" * size
+        with open(path, "ab", buffering=0) as f:
+            try:
+                while True:
+                    f.write(block)
+            except OSError:
+                pass
+            # A FUSE file system may refuse only when the data reaches the image.
+            try:
+                os.fsync(f.fileno())
+            except OSError:
+                pass
+    return path
+
+
 # ---------------------------------------------------------------- checks
 
 class Failed(Exception):
@@ -108,8 +141,46 @@ class Check:
         if not self.true(what, condition, detail):
             raise Failed()
 
+    def reason(self, most):
+        """The first most failures, for the scenario's line; empty when it passed."""
+        reason = "; ".join(self.failures[:most])
+        if len(self.failures) > most:
+            reason += f"; and {len(self.failures) - most} more"
+        return reason
+
+
+# ---------------------------------------------------------------- waiting for the program
+
+def poll(read, done, seconds=4.0, step=0.1):
+    """Reads until done(reading) holds or the time is up; the last reading."""
+    deadline = time.monotonic() + seconds
+    while True:
+        value = read()
+        if done(value) or time.monotonic() >= deadline:
+            return value
+        time.sleep(step)
+
+
+def wait_until(probe, seconds=4.0, step=0.05):
+    """Asks probe() until it answers something true or the time is up; its last answer."""
+    return poll(probe, bool, seconds, step)
+
 
 # ---------------------------------------------------------------- texts
+
+HINT_ROW = "Please connect your camera to the USB port and turn it on"
+ABOUT_NAME_LINE = "Kelvane, Version: 1.0.0.1"
+
+SUCCESS_MESSAGE = ("If you pressed the camera button when the program showed 0 seconds,\n"
+                   "your camera will now be set to the correct date and time.")
+TIMEOUT_MESSAGE = ("Unfortunately, you have taken too long to disconnect your camera.\n"
+                   "I have reset the program for you to try again")
+CREATE_MESSAGE = ("Oops. I can't create the TIMESET.TXT file...\n"
+                  "I suggest you format the SD card and try again.")
+WRITE_MESSAGE = ("Oops. I can't write the TIMESET.TXT file...\n"
+                 "There could be many reasons for this, but is there enough free space on the disk?\n"
+                 "I suggest you format the SD card and try again.")
+
 
 def seconds_label(number):
     return f"You have {number} seconds to do this."
@@ -123,6 +194,23 @@ def format_byte_size(count):
         if count < (1 << shift):
             return f"{_two_decimals(count, shift - 10)} {unit}"
     return f"{_two_decimals(count, 40)} TB"
+
+
+def drive_row(key, label, total, free):
+    """A drive's row in the list: its key (a drive letter and colon, a mount point), the label
+    in brackets where it has one, its size and free space in bytes."""
+    label_part = f"({label})" if label else ""
+    return (f"{key} {label_part}  Size of disk = {format_byte_size(total)}, "
+            f"Free space available = {format_byte_size(free)}")
+
+
+def local(unix_time):
+    return datetime.datetime.fromtimestamp(unix_time)
+
+
+def file_line(target):
+    """The line TIMESET.TXT holds for a target minute (a naive datetime)."""
+    return target.strftime("%Y-%m-%d %H:%M:%S")
 
 
 def _two_decimals(count, shift):

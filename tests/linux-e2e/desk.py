@@ -9,15 +9,15 @@ MARK=<lane folder> in its environment; stop_marked() ends them by that mark, whi
 run cleans up after itself on every way out, and after an earlier run that was killed.
 """
 
-import glob
 import os
 import shutil
-import signal
 import subprocess
-import tempfile
 import time
 
-from harness import program_env, run_tool, start_xvfb, tool_env
+import runs
+from harness import fill_file, program_env, run_tool, screenshot, start_xvfb, tool_env
+# desktop.py takes stop_processes from here.
+from runs import Opened, file_tail, stale_run_folders, stop_processes  # noqa: F401
 
 RUN_PREFIX = "kelvane-linux-e2e-"
 MARK = "KELVANE_LINUX_E2E"
@@ -54,59 +54,15 @@ def _marks():
     return found
 
 
-def _alive(pid):
-    try:
-        os.kill(pid, 0)
-    except ProcessLookupError:
-        return False
-    except PermissionError:
-        return True
-    return True
-
-
-def stop_processes(find, alive=None):
-    """Ends the processes that find() names: SIGTERM, then SIGKILL for those still there after 3 s."""
-    alive = alive or _alive
-    for number in (signal.SIGTERM, signal.SIGKILL):
-        pids = find()
-        if not pids:
-            return
-        for pid in pids:
-            try:
-                os.kill(pid, number)
-            except ProcessLookupError:
-                pass
-        deadline = time.monotonic() + 3
-        while time.monotonic() < deadline and any(alive(pid) for pid in pids):
-            time.sleep(0.05)
-
-
 def stop_marked(folder, spare=()):
     """Ends every process marked with this folder or a folder inside it, except those in spare."""
     stop_processes(lambda: [pid for pid, mark in _marks()
                             if (mark == folder or mark.startswith(folder + "/")) and pid not in spare])
 
 
-def _read_int(path):
-    try:
-        with open(path) as f:
-            return int(f.read().strip())
-    except (OSError, ValueError):
-        return None
-
-
 def clean_stale_runs():
     """Undoes what earlier runs left when they were killed before their own clean-up."""
-    for folder in glob.glob(os.path.join(tempfile.gettempdir(), RUN_PREFIX + "*")):
-        owner = _read_int(os.path.join(folder, "owner.pid"))
-        if owner is not None and _alive(owner):
-            continue
-        # A run that has only just made its folder has not written its pid yet.
-        try:
-            if owner is None and time.time() - os.path.getmtime(folder) < 60:
-                continue
-        except OSError:
-            continue
+    for folder in stale_run_folders(RUN_PREFIX, 60):
         log(f"cleaning up after an earlier run: {folder}")
         stop_marked(folder)
         import desktop  # the desktop storage stack's loop devices, udev rule and daemons
@@ -115,10 +71,7 @@ def clean_stale_runs():
 
 
 def new_run_folder():
-    folder = tempfile.mkdtemp(prefix=RUN_PREFIX)
-    with open(os.path.join(folder, "owner.pid"), "w") as f:
-        f.write(str(os.getpid()))
-    return folder
+    return runs.new_run_folder(RUN_PREFIX)
 
 
 def loop_devices_work():
@@ -153,7 +106,7 @@ class Card:
 
 # ---------------------------------------------------------------- the desk
 
-class Desk:
+class Desk(Opened):
     """X server, buses and cards of one lane. Use as a context manager."""
 
     # GIO's plain Unix mount monitor, even where gvfs is installed and a system bus with
@@ -173,18 +126,6 @@ class Desk:
         self.env = None
         self.log_path = os.path.join(self.folder, "programs.log")
         self._log = None
-
-    def __enter__(self):
-        try:
-            self.open()
-        except BaseException:
-            self.close()
-            raise
-        return self
-
-    def __exit__(self, *exc):
-        self.close()
-        return False
 
     def open(self):
         os.makedirs(os.path.join(self.folder, "images"))
@@ -216,11 +157,7 @@ class Desk:
             self._log = None
 
     def log_tail(self, lines=30):
-        try:
-            with open(self.log_path, errors="replace") as f:
-                return "".join(f.readlines()[-lines:])
-        except OSError:
-            return ""
+        return file_tail(self.log_path, lines)
 
     # -- X server
 
@@ -306,9 +243,7 @@ class Desk:
 
     def screenshot(self, path):
         os.makedirs(os.path.dirname(path), exist_ok=True)
-        result = run_tool(["import", "-display", self.display, "-window", "root", path],
-                          capture_output=True, text=True, timeout=30)
-        return result.returncode == 0
+        return screenshot(self.display, path)
 
     # -- cards
 
@@ -349,16 +284,4 @@ class Desk:
     @staticmethod
     def fill(card):
         """Fills an inserted card to its last byte."""
-        filler = card.file("filler.bin")
-        for size in (1 << 20, 4096, 1):
-            block = b"\0" * size
-            with open(filler, "ab", buffering=0) as f:
-                try:
-                    while True:
-                        f.write(block)
-                except OSError:
-                    pass
-                try:
-                    os.fsync(f.fileno())
-                except OSError:
-                    pass
+        fill_file(card.file("filler.bin"))

@@ -5,7 +5,10 @@ import math
 import os
 import sys
 
-from harness import format_byte_size, seconds_label  # noqa: F401 (the suite reads them from here)
+# The suite reads the shared texts from here.
+from harness import (ABOUT_NAME_LINE, CREATE_MESSAGE, HINT_ROW, SUCCESS_MESSAGE, TIMEOUT_MESSAGE,  # noqa: F401
+                     WRITE_MESSAGE, file_line, format_byte_size, local, seconds_label)
+import harness
 
 SOURCE_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 ICON_SVG = os.path.join(SOURCE_DIR, "src", "res", "icon", "kelvane.svg")
@@ -15,9 +18,7 @@ TITLE = "Kelvane"
 VERSION = "1.0.0.1"
 HEADER = f"Version: {VERSION}"
 ABOUT_TITLE = "About Kelvane"
-ABOUT_NAME_LINE = f"Kelvane, Version: {VERSION}"
 ABOUT_ICON_SIZE = 48
-HINT_ROW = "Please connect your camera to the USB port and turn it on"
 LIST_NAME = "Available drives"
 INTRODUCTION = ("This program will automatically set the Date and Time for the #11 camera.\n"
                 "Please ensure that the camera is connected and is visible in the Drive window below.")
@@ -34,16 +35,6 @@ COUNTDOWN = "Countdown"
 RESTING_SECONDS = 60
 MESSAGE_TITLE = "kelvane"
 
-SUCCESS_MESSAGE = ("If you pressed the camera button when the program showed 0 seconds,\n"
-                   "your camera will now be set to the correct date and time.")
-TIMEOUT_MESSAGE = ("Unfortunately, you have taken too long to disconnect your camera.\n"
-                   "I have reset the program for you to try again")
-CREATE_MESSAGE = ("Oops. I can't create the TIMESET.TXT file...\n"
-                  "I suggest you format the SD card and try again.")
-WRITE_MESSAGE = ("Oops. I can't write the TIMESET.TXT file...\n"
-                 "There could be many reasons for this, but is there enough free space on the disk?\n"
-                 "I suggest you format the SD card and try again.")
-
 # Per state: which lines are bold ("rows" stands for the drive list), whether Write and
 # Restart can be pressed, and which step line the countdown box stands beside (None: hidden).
 STATES = {
@@ -55,21 +46,12 @@ STATES = {
 }
 
 
-
-
-
-
-
-
 def drive_row(mount_point, label, seen_at):
     """The row of a mounted card; seen_at is a path to the card's root as this process sees it.
     Free space is what an ordinary user may still write, as a file manager shows it. A card
     without a label has no "(label)" part, as on Windows."""
     fs = os.statvfs(seen_at)
-    total, free = fs.f_blocks * fs.f_frsize, fs.f_bavail * fs.f_frsize
-    label_part = f"({label})" if label else ""
-    return (f"{mount_point} {label_part}  Size of disk = {format_byte_size(total)}, "
-            f"Free space available = {format_byte_size(free)}")
+    return harness.drive_row(mount_point, label, fs.f_blocks * fs.f_frsize, fs.f_bavail * fs.f_frsize)
 
 
 def clock_target(moment):
@@ -77,14 +59,6 @@ def clock_target(moment):
     second 45 on the one after."""
     minute = moment.replace(second=0, microsecond=0)
     return minute + datetime.timedelta(minutes=1 if moment.second < 45 else 2)
-
-
-def local(unix_time):
-    return datetime.datetime.fromtimestamp(unix_time)
-
-
-def file_line(target):
-    return target.strftime("%Y-%m-%d %H:%M:%S")
 
 
 def targets_between(before, after):

@@ -5,7 +5,6 @@ figure and note to the runner as one line of JSON on standard output."""
 import argparse
 import json
 import os
-import signal
 import sys
 import time
 import traceback
@@ -17,18 +16,20 @@ import desk as desks  # noqa: E402
 import expect as x  # noqa: E402
 import window  # noqa: E402
 from checks import Check, Failed  # noqa: E402
+import lanes  # noqa: E402
+from harness import poll  # noqa: E402
+from lanes import raise_on_signals  # noqa: E402
 
 
 def send(kind, **fields):
     print(json.dumps(dict(fields, kind=kind)), flush=True)
 
 
-class Lane:
+class Lane(lanes.Lane):
     def __init__(self, name, desk, program, shots):
-        self.name = name
+        super().__init__(name, shots)
         self.desk = desk
         self.program_path = program
-        self.shots = shots
         self.process = None
         self.window = None
         self.broken = None  # why the remaining scenarios cannot run
@@ -55,9 +56,7 @@ class Lane:
             check.failures.append(f"{type(error).__name__}: {error}")
             send("note", text=traceback.format_exc())
         seconds = time.monotonic() - started
-        reason = "; ".join(check.failures[:5])
-        if len(check.failures) > 5:
-            reason += f"; and {len(check.failures) - 5} more"
+        reason = check.reason(5)
         send("result", name=function.title, passed=not check.failures, seconds=seconds, reason=reason)
         if self.process is not None and self.process.poll() is not None and not self.memory.get("exit_expected"):
             self.broken = f"the program ended (exit status {self.process.returncode})"
@@ -69,6 +68,12 @@ class Lane:
 
     def figure(self, text):
         send("figure", text=text)
+
+    def recall(self, check, key, what):
+        """What a scenario before left under key; this one cannot go on without it."""
+        value = self.memory.get(key)
+        check.require(what, value)
+        return value
 
     # -- the program
 
@@ -95,27 +100,14 @@ class Lane:
 
     # -- waiting and looking
 
-    @staticmethod
-    def wait_until(probe, seconds=4.0, step=0.05):
-        deadline = time.monotonic() + seconds
-        while True:
-            value = probe()
-            if value or time.monotonic() >= deadline:
-                return value
-            time.sleep(step)
-
     def wait_view(self, condition, seconds=4.0):
         """Reads the window until the condition holds or the time is up; the last reading."""
-        deadline = time.monotonic() + seconds
-        while True:
-            view = self.window.view()
-            if condition(view) or time.monotonic() >= deadline:
-                return view
-            time.sleep(0.1)
+        return poll(self.window.view, condition, seconds)
 
     def screenshot(self, name):
-        if self.shots:
-            self.desk.screenshot(os.path.join(self.shots, f"{self.name}-{name}.png"))
+        path = self.shot_path(f"{self.name}-{name}")
+        if path:
+            self.desk.screenshot(path)
 
 
 def main():
@@ -128,11 +120,7 @@ def main():
     parser.add_argument("--only", help="the lane's scenarios to run, by name, comma-separated")
     args = parser.parse_args()
 
-    def on_signal(number, _frame):
-        raise KeyboardInterrupt(f"signal {number}")
-
-    for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
-        signal.signal(number, on_signal)
+    raise_on_signals()
 
     import scenarios  # noqa: E402
 

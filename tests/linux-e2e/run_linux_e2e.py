@@ -9,9 +9,8 @@ they started. A run killed outright is cleaned up by the next one.
 
 import argparse
 import json
-import shutil
 import os
-import signal
+import shutil
 import subprocess
 import sys
 import threading
@@ -24,35 +23,8 @@ sys.path.insert(0, os.path.join(HERE, "..", "harness"))
 import desk as desks  # noqa: E402
 import desktop  # noqa: E402
 import scenarios  # noqa: E402
-
-
-class Report:
-    def __init__(self):
-        self.lock = threading.Lock()
-        self.results = []
-        self.figures = []
-        self.closed = False
-
-    def line(self, text):
-        with self.lock:
-            if not self.closed:
-                print(text, flush=True)
-
-    def result(self, lane, name, passed, seconds, reason):
-        with self.lock:
-            if self.closed:
-                return
-            self.results.append((lane, name, passed, seconds))
-            text = f"{'PASS' if passed else 'FAIL'}  [{lane}] {name}  ({seconds:.1f} s)"
-            print(text + ("" if passed else f": {reason}"), flush=True)
-
-    def figure(self, lane, text):
-        with self.lock:
-            self.figures.append(f"[{lane}] {text}")
-
-    def counts(self):
-        passed = sum(1 for r in self.results if r[2])
-        return passed, len(self.results) - passed
+from lanes import Report, fail_before_lanes, raise_on_signals, run_lanes  # noqa: E402
+from runs import file_tail  # noqa: E402
 
 
 class LaneProcess:
@@ -63,17 +35,20 @@ class LaneProcess:
         self.report = report
         self.expected = [step.title for step in scenarios.lane_steps(name, args.cards, args.only)]
         self.reported = set()
+        self.command = ([sys.executable, os.path.join(HERE, "lane.py"), "--lane", name, "--run-folder", run_folder,
+                         "--program", args.program, "--cards", args.cards]
+                        + (["--shots", args.shots] if args.shots else []) + (["--only", args.only] if args.only else []))
+        self.env = dict(os.environ, **{desks.MARK: os.path.join(run_folder, name)})
         # The lane's own diagnostics (the accessibility library's warnings, a crash) go to a
         # file, shown when the lane ends badly.
         self.errors_path = os.path.join(run_folder, f"{name}-errors.log")
-        with open(self.errors_path, "wb") as errors:
-            self.process = subprocess.Popen(
-                [sys.executable, os.path.join(HERE, "lane.py"), "--lane", name, "--run-folder", run_folder,
-                 "--program", args.program, "--cards", args.cards]
-                + (["--shots", args.shots] if args.shots else []) + (["--only", args.only] if args.only else []),
-                stdout=subprocess.PIPE, stderr=errors, stdin=subprocess.DEVNULL, text=True,
-                start_new_session=True, env=dict(os.environ, **{desks.MARK: os.path.join(run_folder, name)}))
+        self.process = None
         self.reader = threading.Thread(target=self._read, daemon=True)
+
+    def start(self):
+        with open(self.errors_path, "wb") as errors:
+            self.process = subprocess.Popen(self.command, stdout=subprocess.PIPE, stderr=errors,
+                                            stdin=subprocess.DEVNULL, text=True, start_new_session=True, env=self.env)
         self.reader.start()
 
     def _read(self):
@@ -89,7 +64,6 @@ class LaneProcess:
                                    message["reason"])
             elif message["kind"] == "figure":
                 self.report.figure(self.name, message["text"])
-                self.report.line(f"      figure: {message['text']}")
             else:
                 for text in message["text"].rstrip().splitlines():
                     self.report.line(f"  [{self.name}] {text}")
@@ -98,20 +72,19 @@ class LaneProcess:
         return self.process.poll() is None or self.reader.is_alive()
 
     def stop(self):
+        if self.process is None:
+            return
         if self.process.poll() is None:
             self.process.terminate()
             try:
                 self.process.wait(timeout=15)
             except subprocess.TimeoutExpired:
                 self.process.kill()
-        self.reader.join(5)
+        if self.reader.ident is not None:
+            self.reader.join(5)
 
     def errors_tail(self, lines=20):
-        try:
-            with open(self.errors_path, errors="replace") as f:
-                return "".join(f.readlines()[-lines:])
-        except OSError:
-            return ""
+        return file_tail(self.errors_path, lines)
 
     def unreported(self):
         return [name for name in self.expected if name not in self.reported]
@@ -164,20 +137,13 @@ def parse_args():
 MOST_LANES_AT_ONCE = 1
 
 
-def on_signal(number, _frame):
-    raise KeyboardInterrupt(f"signal {number}")
-
-
 def main():
     args = parse_args()
-    for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
-        signal.signal(number, on_signal)
+    raise_on_signals()
     started = time.monotonic()
     report = Report()
     if args.program is None:
-        print(f"FAIL  no kelvane program in {args.build_dir}: build the target kelvane first")
-        print("0 passed, 1 failed")
-        return 1
+        return fail_before_lanes(f"FAIL  no kelvane program in {args.build_dir}: build the target kelvane first")
     if os.geteuid() != 0:
         print("SKIPPED: the suite mounts card images and must run as root")
         return 77
@@ -185,7 +151,6 @@ def main():
         args.cards = "loop" if desks.loop_devices_work() else "fuse"
     desks.clean_stale_runs()
     run_folder = desks.new_run_folder()
-    lanes = []
     print(f"kelvane: {args.program}; cards: {args.cards}; screenshots: {args.shots}", flush=True)
     interrupted = False
     names = args.lanes.split(",")
@@ -194,20 +159,18 @@ def main():
         print("SKIP  [desktop]: this machine has no loop devices, which the desktop's storage stack needs",
               flush=True)
         names.remove("desktop")
+    lanes = [LaneProcess(name, run_folder, args, report) for name in names]
+
+    def out_of_time(seconds):
+        report.result("suite", f"finish within {args.deadline:.0f} s", False, seconds, "deadline reached; stopping")
+
     try:
-        waiting = list(names)
-        while waiting or any(lane.running() for lane in lanes):
-            while waiting and sum(lane.running() for lane in lanes) < MOST_LANES_AT_ONCE:
-                lanes.append(LaneProcess(waiting.pop(0), run_folder, args, report))
-            if time.monotonic() - started > args.deadline:
-                report.result("suite", f"finish within {args.deadline:.0f} s", False,
-                              time.monotonic() - started, "deadline reached; stopping")
-                break
-            time.sleep(0.2)
+        run_lanes(lanes, started, args.deadline, out_of_time, MOST_LANES_AT_ONCE)
     except KeyboardInterrupt:
         interrupted = True
         report.line("  interrupted: cleaning up")
     finally:
+        lanes = [lane for lane in lanes if lane.process is not None]
         for lane in lanes:
             lane.stop()
             if lane.unreported() and not interrupted:
@@ -224,14 +187,7 @@ def main():
             report.result(lane.name, name, False, 0.0,
                           "interrupted" if interrupted else f"not reported (the lane ended with exit status "
                                                             f"{lane.process.returncode})")
-    report.closed = True
-    print()
-    print("Figures:")
-    for figure in report.figures:
-        print(f"  {figure}")
-    print(f"  total suite time: {time.monotonic() - started:.1f} s")
-    passed, failed = report.counts()
-    print(f"{passed} passed, {failed} failed")
+    failed = report.close(time.monotonic() - started)
     if interrupted:
         return 130
     return 1 if failed else 0

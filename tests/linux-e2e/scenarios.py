@@ -376,8 +376,7 @@ def card_arrives(lane, check):
 
 @scenario("Card selected: step 2 bold, Write and Restart enabled")
 def card_selected(lane, check):
-    card = lane.memory.get("card")
-    check.require("a card from the scenario before", card)
+    card = lane.recall(check, "card", "a card from the scenario before")
     select(lane, check, card)
     lane.screenshot("4-card-selected")
 
@@ -385,8 +384,7 @@ def card_selected(lane, check):
 @scenario("Write before second 45: TIMESET.TXT holds the next minute; step 3 bold, the box beside it "
           "counts down")
 def write_next_minute(lane, check):
-    card = lane.memory.get("card")
-    check.require("a card from the scenario before", card)
+    card = lane.recall(check, "card", "a card from the scenario before")
     view = lane.window.view()
     check.require("the card is selected", view.buttons.get(x.WRITE), "Write is disabled")
     # The countdown must outlast the scenarios after it that change the list: at least 34 s.
@@ -407,8 +405,8 @@ def write_next_minute(lane, check):
 
 @scenario("Card unmounted during the countdown: step 4 bold, the box beside it")
 def card_unmounted(lane, check):
-    card, countdown = lane.memory.get("card"), lane.memory.get("countdown")
-    check.require("a countdown from the scenario before", countdown)
+    card = lane.memory.get("card")
+    countdown = lane.recall(check, "countdown", "a countdown from the scenario before")
     lane.desk.eject(card)
     # The accessibility tree may report the rows a moment after the look: wait for both.
     view = lane.wait_view(lambda v: v.row_texts == [] and not presentation_problems(v, "Disconnected"))
@@ -421,8 +419,7 @@ def card_unmounted(lane, check):
 @scenario("The camera off, a click in the empty list and another card mounted: no hint row, the box goes "
           "on beside step 4")
 def list_changes_while_off(lane, check):
-    countdown = lane.memory.get("countdown")
-    check.require("a countdown from the scenarios before", countdown)
+    countdown = lane.recall(check, "countdown", "a countdown from the scenarios before")
     view = lane.window.view()
     check.require("the list is empty", view.row_texts == [], repr(view.row_texts))
     lane.window.click_list_space()
@@ -445,8 +442,7 @@ def list_changes_while_off(lane, check):
 @scenario("Countdown reaches 0 with the card gone: the success message, before the list as the rescan "
           "finds it")
 def success_message(lane, check):
-    countdown = lane.memory.get("countdown")
-    check.require("a countdown from the scenarios before", countdown)
+    countdown = lane.recall(check, "countdown", "a countdown from the scenarios before")
     dialog = wait_zero_and_message(lane, check, countdown, "card gone")
     check_message(check, dialog, x.SUCCESS_MESSAGE, "success message")
     lane.screenshot("7-success-message")
@@ -491,7 +487,7 @@ def card_too_large(lane, check):
 
 @scenario("Two cards: listed in mount-point order")
 def two_cards(lane, check):
-    check.require("a card from the scenario before", lane.memory.get("cards"))
+    lane.recall(check, "cards", "a card from the scenario before")
     first = lane.desk.make_card("SD_A", 16 * MiB)
     view = insert_and_wait(lane, check, first)
     cards = [first] + lane.memory["cards"]
@@ -503,8 +499,7 @@ def two_cards(lane, check):
 
 @scenario("Card arrives while another is selected: the list is read anew, nothing selected")
 def arrival_while_selected(lane, check):
-    cards = lane.memory.get("cards")
-    check.require("cards from the scenarios before", cards)
+    cards = lane.recall(check, "cards", "cards from the scenarios before")
     select(lane, check, cards[-1])
     # It sorts first, so that a row kept selected by its place would now be another card.
     locked = lane.desk.make_card("LOCKED", 8 * MiB, read_only=True)
@@ -517,8 +512,7 @@ def arrival_while_selected(lane, check):
 
 @scenario("Read-only card: the create message, no file; after OK step 2 again, no countdown")
 def read_only_card(lane, check):
-    locked = lane.memory.get("locked")
-    check.require("the read-only card from the scenario before", locked)
+    locked = lane.recall(check, "locked", "the read-only card from the scenario before")
     select(lane, check, locked)
     info = write(lane, check, lambda: lane.window.click(x.WRITE))
     check.require("a message", info["dialog"] is not None, f"the box shows {info.get('value')}")
@@ -667,8 +661,7 @@ hostile_folder = hostile_card("a folder", _folder)
 
 @scenario("Enter with no card selected: nothing happens")
 def enter_disabled(lane, check):
-    cards = lane.memory.get("cards")
-    check.require("cards from the scenarios before", cards)
+    cards = lane.recall(check, "cards", "cards from the scenarios before")
     view, problems = wait_state(lane, "SelectDrive")
     check.require("no card selected, Write disabled", not problems, "; ".join(problems))
     lane.window.key("Return")
@@ -686,8 +679,7 @@ def enter_disabled(lane, check):
 
 @scenario("Enter from second 45 on: TIMESET.TXT holds the minute after next; the box starts at 59 to 74")
 def enter_writes(lane, check):
-    cards = lane.memory.get("cards")
-    check.require("cards from the scenarios before", cards)
+    cards = lane.recall(check, "cards", "cards from the scenarios before")
     card = cards[0]
     select(lane, check, card)
     wait_for_second(46, 57)
@@ -707,8 +699,7 @@ def enter_writes(lane, check):
 
 @scenario("Enter during the countdown: nothing happens")
 def enter_during_countdown(lane, check):
-    written = lane.memory.get("written")
-    check.require("a countdown from the scenario before", written)
+    written = lane.recall(check, "written", "a countdown from the scenario before")
     card, modified = written
     lane.window.key("Return")
     # The same countdown goes on: it still follows the minute written before.
@@ -721,8 +712,7 @@ def enter_during_countdown(lane, check):
 
 @scenario("Countdown reaches 0 with the card still in: the timeout message")
 def timeout_message(lane, check):
-    countdown = lane.memory.get("countdown")
-    check.require("a countdown from the scenario before", countdown)
+    countdown = lane.recall(check, "countdown", "a countdown from the scenario before")
     dialog = wait_zero_and_message(lane, check, countdown, "card left in")
     check_message(check, dialog, x.TIMEOUT_MESSAGE, "timeout message")
     lane.screenshot("5-timeout-message")
@@ -858,8 +848,8 @@ def desktop_card_arrives(lane, check):
 @scenario(f"Camera switched off (its device gone, the lazy unmount {UNMOUNT_AFTER_VANISH} s later): step 4 "
           "bold, the box beside it, never back to the drive selection")
 def desktop_switched_off(lane, check):
-    card, countdown = lane.memory.get("card"), lane.memory.get("countdown")
-    check.require("a countdown from the scenario before", countdown)
+    card = lane.memory.get("card")
+    countdown = lane.recall(check, "countdown", "a countdown from the scenario before")
     monitor = lane.desk.monitor
     seen = []  # (seconds after the device went, the state shown, the rows)
     since = monitor.mark()
