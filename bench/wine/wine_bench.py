@@ -20,7 +20,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "harness"))
-from harness import program_env, run_tool, start_xvfb, tool_env  # noqa: E402
+from harness import program_env, run_tool, start_xvfb, stop_xvfb, tool_env  # noqa: E402
 
 GOAL_RATIO = 1.10
 COUNTDOWN_LINE = re.compile(r"countdown phase: n=\d+ median=\S+ ms max=\S+ ms")
@@ -129,12 +129,7 @@ class WineWorld:
                     pass
             self.env = None
         if self.xvfb is not None:
-            self.xvfb.terminate()
-            try:
-                self.xvfb.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                self.xvfb.kill()
-                self.xvfb.wait()
+            stop_xvfb(self.xvfb)
             self.xvfb = None
         shutil.rmtree(self.folder, ignore_errors=True)
 

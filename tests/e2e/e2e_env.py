@@ -14,7 +14,7 @@ import subprocess
 import threading
 import time
 
-from harness import fill_file, run_tool, screenshot, start_xvfb, tool_env
+from harness import fill_file, run_tool, screenshot, start_xvfb, stop_xvfb, tool_env
 from runs import Opened, new_run_folder, read_int, stale_run_folders, stop_started
 
 RUN_PREFIX = "kelvane-e2e-"
@@ -230,12 +230,7 @@ class Environment(Opened):
         for mount in _mounts_under(self.folder):
             _unmount(mount)
         if self.xvfb is not None:
-            self.xvfb.terminate()
-            try:
-                self.xvfb.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                self.xvfb.kill()
-                self.xvfb.wait()
+            stop_xvfb(self.xvfb)
             self.xvfb = None
         if not _mounts_under(self.folder):
             shutil.rmtree(self.folder, ignore_errors=True)

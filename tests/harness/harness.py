@@ -78,6 +78,16 @@ def start_xvfb(screen, stderr=subprocess.DEVNULL, env=None, error=RuntimeError):
     return xvfb, ":" + number.decode().strip()
 
 
+def stop_xvfb(xvfb):
+    """Ends an X server that start_xvfb started, killing it if it does not end within 5 s."""
+    xvfb.terminate()
+    try:
+        xvfb.wait(timeout=5)
+    except subprocess.TimeoutExpired:
+        xvfb.kill()
+        xvfb.wait()
+
+
 def screenshot(display, path, rect=None):
     """The whole screen, or the rectangle (left, top, right, bottom) of it, as a PNG file;
     whether it was taken."""
