@@ -21,7 +21,7 @@ import polib
 
 # gettext's plural grammar: n, whole numbers in decimal, ?:, ||, &&, the comparisons,
 # + - * / %, ! and parentheses, with C's precedence; the binary operators loosest first.
-PLURAL_TOKEN = re.compile(r"\s*(n|\d+|\|\||&&|==|!=|<=|>=|[?:<>+\-*/%!()])")
+PLURAL_TOKEN = re.compile(r"[ \t]*(n|[0-9]+|\|\||&&|==|!=|<=|>=|[?:<>+\-*/%!()])")
 BINARY = [("||",), ("&&",), ("==", "!="), ("<", ">", "<=", ">="), ("+", "-"), ("*", "/", "%")]
 
 
@@ -29,10 +29,14 @@ class PluralError(ValueError):
     pass
 
 
+def is_number(token):
+    return bool(token) and all("0" <= c <= "9" for c in token)
+
+
 def plural_tokens(expression):
     tokens = []
     at = 0
-    while expression[at:].strip():
+    while expression[at:].strip(" \t"):
         match = PLURAL_TOKEN.match(expression, at)
         if not match:
             raise PluralError(f"not in a plural expression: {expression[at:]!r}")
@@ -41,10 +45,13 @@ def plural_tokens(expression):
     return tokens
 
 
-def check_grammar(tokens):
-    """PluralError unless the tokens are one expression of gettext's grammar, whose divisors are
-    whole numbers other than 0 (gettext stops the program on a division by zero, C++ leaves it
-    undefined)."""
+def plural_cpp(tokens):
+    """The C++ text of the tokens, which must be one expression of gettext's grammar whose
+    divisors are whole numbers other than 0 (gettext stops the program on a division by zero,
+    C++ leaves it undefined); PluralError where they are not. gettext computes every value in
+    unsigned long: its numbers are decimal and unsigned long ("010" is ten), and so is every
+    operand of an operator here (UL(...) round a truth value, whose type is C++'s bool), so that
+    "(n == 2) - 1" wraps round as it does in gettext."""
     at = 0
 
     def peek():
@@ -59,51 +66,53 @@ def check_grammar(tokens):
         return token
 
     def conditional():
-        binary(0)
+        text = binary(0)
         if peek() == "?":
             take()
-            conditional()
+            yes = conditional()
             take(":")
-            conditional()
+            text = f"{text} ? {yes} : {conditional()}"
+        return text
 
     def binary(level):
         if level == len(BINARY):
             return operand()
-        binary(level + 1)
+        text = binary(level + 1)
         while peek() in BINARY[level]:
             operator = take()
-            divisor = peek() or ""
-            if operator in ("/", "%") and (not divisor.isdigit() or int(divisor) == 0):
+            if operator in ("/", "%") and (not is_number(peek()) or int(peek()) == 0):
                 raise PluralError("a divisor must be a whole number other than 0")
-            binary(level + 1)
+            text = f"{text} {operator} {binary(level + 1)}"
+        return text
 
     def operand():
-        while peek() == "!":
+        if peek() == "!":
             take()
+            return f"UL(!{operand()})"
         token = take()
         if token == "(":
-            conditional()
+            text = conditional()
             take(")")
-        elif token != "n" and not token.isdigit():
-            raise PluralError(f"{token!r} where n, a number or ( belongs")
+            return f"UL({text})"
+        if token == "n":
+            return token
+        if is_number(token):
+            return f"{int(token)}UL"
+        raise PluralError(f"{token!r} where n, a number or ( belongs")
 
-    conditional()
+    text = conditional()
     if peek() is not None:
         raise PluralError(f"{' '.join(tokens[at:])} after the expression")
+    return text
 
 
 def plural_function(expression):
     """The C++ text of a function of unsigned long n that evaluates gettext's Plural-Forms
     `expression` as gettext does; PluralError where the expression has anything else in it."""
-    tokens = plural_tokens(expression)
     try:
-        check_grammar(tokens)
+        text = plural_cpp(plural_tokens(expression))
     except PluralError as error:
         raise PluralError(f"{error}: {expression!r}") from None
-    # Numbers are decimal to gettext ("010" is ten) and unsigned long, as n is, so that "n - 1"
-    # wraps round as gettext's does.
-    words = [f"{int(t)}UL" if t.isdigit() else t for t in tokens]
-    text = " ".join(words).replace("( ", "(").replace(" )", ")").replace("! ", "!")
     return f"[]([[maybe_unused]] unsigned long n) -> unsigned long {{ return {text}; }}"
 
 
@@ -198,6 +207,8 @@ def main(argv):
         "",
         "namespace {",
         "using namespace std::string_view_literals;",
+        "// The type of every value in a plural rule, as in gettext.",
+        "using UL = unsigned long;",
         "",
     ]
     if ordered:

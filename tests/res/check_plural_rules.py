@@ -54,7 +54,9 @@ class PluralRules(unittest.TestCase):
     def test_anything_else_is_refused(self):
         for expression in ['n != 1); } int x() { return system("rm -rf /"); ', "n > 1 ? 1 : 0 }",
                            "x", "n = 1", "n, 1", "n++", "-1", "n - -1", "0x10", "n ? 1 : 2 /* */",
-                           "n >> 1", "n & 1", "n | 1", "~n", "n$", "'a'", "(n > 1))", "(n > 1", "n ? 1", "n 1", "", "n !", "n ? 1 : 2 : 3", "!"]:
+                           "n >> 1", "n & 1", "n | 1", "~n", "n$", "'a'", "(n > 1))", "(n > 1",
+                           "n ? 1", "n 1", "", "n !", "n ? 1 : 2 : 3", "!", "n != \u0661",
+                           "n\u00a0!= 1"]:
             with self.subTest(expression):
                 status, errors, text = compile_catalogue(f"nplurals=2; plural={expression};")
                 self.assertNotEqual(status, 0)

@@ -60,8 +60,9 @@ TEST_F(EmbeddedTranslationTest, APluralRuleCountsAsGettextDoes) {
     } cases[] = {
         {4, L"one"},                                 // !(n - 4)
         {10, L"one"},                                // 010 is ten, not eight
-        {0, L"two"},  {2, L"two"},  {200, L"two"},  // n - 3 wraps round below 3
-        {3, L"zero"}, {18, L"zero"},
+        {0, L"two"},  {200, L"two"},                 // n - 3 wraps round below 3
+        {2, L"two"},  {3, L"two"},                   // (n == 2) - (n == 3) wraps round for 3
+        {18, L"zero"},
         {1, L"zero"}, {8, L"zero"}, {15, L"zero"},  // form 5 of 3: the first
     };
     for (const auto& c : cases) EXPECT_EQ(madeUp.FindPlural(seconds, c.count), c.text) << c.count;
