@@ -8,8 +8,10 @@ With --from, only the entries whose "#:" references name one of those sources ar
 Windows program shows none of the desktop entry's texts, say); entries without references stay.
 
 A fuzzy or empty entry is left out, so that the program shows its English text. The texts of a
-plural entry are its forms, joined by NUL characters; the language's Plural-Forms expression
-picks one at run time.
+plural entry are its forms, joined by NUL characters; the language's Plural-Forms expression,
+which is C already, becomes a C++ function that picks one at run time. An expression with
+anything but what gettext's grammar has is refused, so that no .po file puts code into the
+program.
 """
 
 import re
@@ -17,10 +19,108 @@ import sys
 
 import polib
 
+# gettext's plural grammar: n, whole numbers in decimal, ?:, ||, &&, the comparisons,
+# + - * / %, ! and parentheses, with C's precedence; the binary operators loosest first.
+PLURAL_TOKEN = re.compile(r"[ \t]*(n|[0-9]+|\|\||&&|==|!=|<=|>=|[?:<>+\-*/%!()])")
+BINARY = [("||",), ("&&",), ("==", "!="), ("<", ">", "<=", ">="), ("+", "-"), ("*", "/", "%")]
+
+
+class PluralError(ValueError):
+    pass
+
+
+def is_number(token):
+    return bool(token) and all("0" <= c <= "9" for c in token)
+
+
+def plural_tokens(expression):
+    tokens = []
+    at = 0
+    while expression[at:].strip(" \t"):
+        match = PLURAL_TOKEN.match(expression, at)
+        if not match:
+            raise PluralError(f"not in a plural expression: {expression[at:]!r}")
+        tokens.append(match.group(1))
+        at = match.end()
+    return tokens
+
+
+def plural_cpp(tokens):
+    """The C++ text of the tokens, which must be one expression of gettext's grammar whose
+    divisors are whole numbers other than 0 (gettext stops the program on a division by zero,
+    C++ leaves it undefined); PluralError where they are not. gettext computes every value in
+    unsigned long: its numbers are decimal and unsigned long ("010" is ten), and so is every
+    operand of an operator here (UL(...) round a truth value, whose type is C++'s bool), so that
+    "(n == 2) - 1" wraps round as it does in gettext."""
+    at = 0
+
+    def peek():
+        return tokens[at] if at < len(tokens) else None
+
+    def take(expected=None):
+        nonlocal at
+        token = peek()
+        if token is None or (expected and token != expected):
+            raise PluralError(f"{expected or 'more'} expected at {' '.join(tokens[at:]) or 'the end'}")
+        at += 1
+        return token
+
+    def conditional():
+        text = binary(0)
+        if peek() == "?":
+            take()
+            yes = conditional()
+            take(":")
+            text = f"{text} ? {yes} : {conditional()}"
+        return text
+
+    def binary(level):
+        if level == len(BINARY):
+            return operand()
+        text = binary(level + 1)
+        while peek() in BINARY[level]:
+            operator = take()
+            if operator in ("/", "%") and (not is_number(peek()) or int(peek()) == 0):
+                raise PluralError("a divisor must be a whole number other than 0")
+            text = f"{text} {operator} {binary(level + 1)}"
+        return text
+
+    def operand():
+        if peek() == "!":
+            take()
+            return f"UL(!{operand()})"
+        token = take()
+        if token == "(":
+            text = conditional()
+            take(")")
+            return f"UL({text})"
+        if token == "n":
+            return token
+        if is_number(token):
+            return f"{int(token)}UL"
+        raise PluralError(f"{token!r} where n, a number or ( belongs")
+
+    text = conditional()
+    if peek() is not None:
+        raise PluralError(f"{' '.join(tokens[at:])} after the expression")
+    return text
+
+
+def plural_function(expression):
+    """The C++ text of a function of unsigned long n that evaluates gettext's Plural-Forms
+    `expression` as gettext does; PluralError where the expression has anything else in it."""
+    try:
+        text = plural_cpp(plural_tokens(expression))
+    except PluralError as error:
+        raise PluralError(f"{error}: {expression!r}") from None
+    return f"[]([[maybe_unused]] unsigned long n) -> unsigned long {{ return {text}; }}"
+
 
 def plural_expression(plural_forms):
     match = re.search(r"nplurals\s*=\s*(\d+)\s*;\s*plural\s*=\s*([^;\n]+);?", plural_forms)
     if not match:
+        if plural_forms.strip():
+            raise PluralError(f"a Plural-Forms header gettext cannot read: {plural_forms!r}")
         return 2, "n != 1"  # gettext's own default, English's rule
     return int(match.group(1)), match.group(2).strip()
 
@@ -86,7 +186,12 @@ def main(argv):
     languages = []
     for arg in args[1:]:
         code, _, path = arg.partition("=")
-        languages.append((code, texts_of(polib.pofile(path), sources)))
+        try:
+            nplurals, expression, texts = texts_of(polib.pofile(path), sources)
+            languages.append((code, (nplurals, plural_function(expression), texts)))
+        except PluralError as error:
+            print(f"{path}: {error}", file=sys.stderr)
+            return 1
 
     msgids = {}
     for _, (_, _, texts) in languages:
@@ -102,6 +207,8 @@ def main(argv):
         "",
         "namespace {",
         "using namespace std::string_view_literals;",
+        "// The type of every value in a plural rule, as in gettext.",
+        "using UL = unsigned long;",
         "",
     ]
     if ordered:
@@ -123,7 +230,7 @@ def main(argv):
     if languages:
         lines.append("constexpr CompiledLanguage kLanguages[] = {")
         for index, (code, (nplurals, plural, _)) in enumerate(languages):
-            lines.append(f"    {{{literal(code)}, {nplurals}, {literal(plural)}, kTexts{index}}},")
+            lines.append(f"    {{{literal(code)}, {nplurals}, {plural}, kTexts{index}}},")
         lines.append("};")
     else:
         lines.append("constexpr std::span<const CompiledLanguage> kLanguages;")

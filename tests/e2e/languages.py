@@ -22,10 +22,10 @@ PSEUDO = "qps_ploc"
 # The locale each language's program runs in: Wine takes the user's UI language from it.
 LOCALES = {"de": "de_DE", "fr": "fr_FR", "es": "es_ES", "it": "it_IT", "pt_BR": "pt_BR", "nl": "nl_NL",
            "pl": "pl_PL", "ru": "ru_RU", "ja": "ja_JP", "zh_CN": "zh_CN",
-           "ko": "ko_KR", "vi": "vi_VN", "id": "id_ID", "th": "th_TH", "hi": "hi_IN",
-           "sv": "sv_SE", "da": "da_DK", "fi": "fi_FI", "nb": "nb_NO", "pt_PT": "pt_PT", "zh_TW": "zh_TW",
-           "ar": "ar_SA", "he": "he_IL", "fa": "fa_IR", "tr": "tr_TR",
-           "uk": "uk_UA", "cs": "cs_CZ", "hu": "hu_HU", "el": "el_GR", "ro": "ro_RO"}
+           "ar": "ar_SA", "he": "he_IL", "fa": "fa_IR", "tr": "tr_TR", "ko": "ko_KR", "vi": "vi_VN",
+           "id": "id_ID", "th": "th_TH", "hi": "hi_IN", "uk": "uk_UA", "cs": "cs_CZ", "hu": "hu_HU",
+           "el": "el_GR", "ro": "ro_RO", "sv": "sv_SE", "da": "da_DK", "fi": "fi_FI", "nb": "nb_NO",
+           "pt_PT": "pt_PT", "zh_TW": "zh_TW"}
 
 # The main dialog's controls and their English texts, as the template has them.
 DIALOG_TEXTS = {

@@ -16,8 +16,10 @@ struct CompiledMsgid {
 // joined by NUL characters.
 struct CompiledLanguage {
     std::string_view code;  // as the .po file is named: "de", "pt_BR"
-    int pluralCount = 2;
-    std::string_view pluralRule;  // gettext's Plural-Forms expression in n
+    unsigned long pluralCount = 2;
+    // The language's Plural-Forms expression, compiled: the form of a number, as gettext
+    // evaluates it (unsigned long, as gettext's n is). It may name a form beyond pluralCount.
+    unsigned long (*pluralForm)(unsigned long n) = nullptr;
     std::span<const std::string_view> texts;
 };
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/shared/Utf8.h"
-#include "core/texts/PluralRule.h"
 
 namespace kelvane {
 
@@ -28,9 +27,7 @@ std::optional<std::wstring> EmbeddedTranslation::Find(std::wstring_view english)
 std::optional<std::wstring> EmbeddedTranslation::FindPlural(std::wstring_view english, std::uint64_t count) const {
     std::string_view forms = Lookup(english, true);
     if (forms.empty()) return std::nullopt;
-    const std::optional<std::uint64_t> form = PluralForm(m_language.pluralRule, count);
-    if (!form) return std::nullopt;
-    for (std::uint64_t skip = *form; skip > 0; --skip) {
+    for (unsigned long skip = PluralFormOf(m_language, count); skip > 0; --skip) {
         const std::size_t end = forms.find('\0');
         if (end == std::string_view::npos) return std::nullopt;  // the rule names a form the file lacks
         forms.remove_prefix(end + 1);
@@ -38,6 +35,12 @@ std::optional<std::wstring> EmbeddedTranslation::FindPlural(std::wstring_view en
     forms = forms.substr(0, forms.find('\0'));
     if (forms.empty()) return std::nullopt;
     return FromUtf8(forms);
+}
+
+unsigned long PluralFormOf(const CompiledLanguage& language, std::uint64_t count) {
+    // gettext's n is an unsigned long, whatever its width on the system.
+    const unsigned long form = language.pluralForm ? language.pluralForm(static_cast<unsigned long>(count)) : 0;
+    return form < language.pluralCount ? form : 0;
 }
 
 const CompiledLanguage* FindCompiledLanguage(const CompiledCatalogue& catalogue, std::string_view code) {

@@ -26,6 +26,10 @@ private:
     const CompiledLanguage& m_language;
 };
 
+// The form of a plural text that the language shows for `count`, as gettext picks it: its rule's
+// form, and the first form where the rule names one beyond the language's count.
+unsigned long PluralFormOf(const CompiledLanguage& language, std::uint64_t count);
+
 // The language of `catalogue` with the code, or nothing.
 const CompiledLanguage* FindCompiledLanguage(const CompiledCatalogue& catalogue, std::string_view code);
 

@@ -7,9 +7,10 @@
 namespace kelvane::posix {
 
 // The texts of the user's language from the program's gettext catalogues: the language is
-// gettext's choice, from LANGUAGE, LC_ALL, LC_MESSAGES and LANG once setlocale has run. Under
-// the C locale gettext ignores LANGUAGE, and so the program speaks English there, as every
-// other program of the desktop does.
+// gettext's choice, from LANGUAGE, LC_ALL, LC_MESSAGES and LANG once setlocale has run (and
+// UseNearestLanguage has pointed it to the nearest catalogue). Under the C locale gettext
+// ignores LANGUAGE, and so the program speaks English there, as every other program of the
+// desktop does.
 class GettextTranslation final : public Translation {
 public:
     // Reads the catalogues `domain`.mo under `localeFolder`/<language>/LC_MESSAGES, in UTF-8

@@ -6,11 +6,13 @@
 #include <gtkmm/window.h>
 
 #include "KelvaneAppId.h"
+#include "KelvaneLanguages.h"
 #include "KelvaneVersion.h"
 #include "core/clockfile/CivilCalendar.h"
 #include "core/texts/Catalogue.h"
 #include "linux/drives/MountDrives.h"
 #include "linux/window/KelvaneWindow.h"
+#include "linux/system/GettextLanguage.h"
 #include "linux/system/GettextTranslation.h"
 #include "linux/system/GioMounts.h"
 #include "linux/system/GlibUtf8.h"
@@ -24,6 +26,9 @@ int main(int argc, char* argv[]) {
     // The user's language, before any text is shown; GTK would set the locale the same way a
     // little later.
     std::setlocale(LC_ALL, "");
+    // gettext finds a catalogue by the name of the user's language alone (zh_HK finds no zh_TW,
+    // nn_NO no nb): it is given the nearest one, as the Windows program chooses it.
+    posix::UseNearestLanguage(kShippedLanguages);
     const posix::GettextTranslation translation(
         "kelvane", posix::LocaleFolder(KELVANE_LOCALE_FROM_PROGRAM, KELVANE_INSTALLED_LOCALE));
     UseTranslation(&translation);

@@ -50,6 +50,24 @@ TEST_F(EmbeddedTranslationTest, PluralFormsFollowTheLanguagesRule) {
     EXPECT_EQ(polish.FindPlural(L"Available drives", 2), std::nullopt);
 }
 
+// The forms GNU gettext's own ngettext picks from the same catalogue, compiled by msgfmt.
+TEST_F(EmbeddedTranslationTest, APluralRuleCountsAsGettextDoes) {
+    const EmbeddedTranslation madeUp(CompiledCatalogues().msgids, Language("qaa"));
+    const std::wstring_view seconds = L"You have $ seconds to do this.";
+    const struct {
+        std::uint64_t count;
+        std::wstring_view text;
+    } cases[] = {
+        {4, L"one"},                                 // !(n - 4)
+        {10, L"one"},                                // 010 is ten, not eight
+        {0, L"two"},  {200, L"two"},                 // n - 3 wraps round below 3
+        {2, L"two"},  {3, L"two"},                   // (n == 2) - (n == 3) wraps round for 3
+        {18, L"zero"},
+        {1, L"zero"}, {8, L"zero"}, {15, L"zero"},  // form 5 of 3: the first
+    };
+    for (const auto& c : cases) EXPECT_EQ(madeUp.FindPlural(seconds, c.count), c.text) << c.count;
+}
+
 TEST_F(EmbeddedTranslationTest, APluralEntryWithAnEmptyFormIsMissingAsAWhole) {
     const EmbeddedTranslation polish(CompiledCatalogues().msgids, Language("pl"));
     EXPECT_EQ(polish.FindPlural(L"{count} GB", 1), std::nullopt);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,16 @@
 
 namespace kelvane {
 namespace {
+
+// The form gettext picks for each number from 0 to 1000 (the nth digit) in each language of
+// po/LINGUAS, written at build time by Python's gettext from msgfmt's catalogues.
+struct GettextForms {
+    std::string_view code;
+    std::string_view forms;
+};
+constexpr GettextForms kGettextForms[] = {
+#include "GettextPluralForms.inc"
+};
 
 // The languages the program carries, compiled from po/*.po: each writes sizes with its own
 // decimal separator and unit, and counts the seconds down in its own plural forms.
@@ -111,6 +122,21 @@ TEST_F(ShippedLanguagesTest, TheSecondsLineFollowsEachLanguagesPluralForms) {
 
 // Every text of the catalogue, and the seconds line in each form, in every language: none
 // falls back to English (the program's name and a few unit symbols read the same in some).
+TEST_F(ShippedLanguagesTest, EachLanguagePicksThePluralFormsGettextPicks) {
+    ASSERT_GE(std::size(kGettextForms), 10U);
+    for (const auto& [code, forms] : kGettextForms) {
+        const CompiledLanguage* language = FindCompiledLanguage(CompiledCatalogues(), code);
+        ASSERT_NE(language, nullptr) << code;
+        ASSERT_EQ(forms.size(), 1001U) << code;
+        std::size_t agreed = 0;
+        while (agreed < forms.size() && PluralFormOf(*language, agreed) == static_cast<unsigned long>(forms[agreed] - '0')) {
+            ++agreed;
+        }
+        EXPECT_EQ(agreed, forms.size()) << code << ": gettext picks form " << forms[agreed] << " for n = " << agreed
+                                        << ", the program " << PluralFormOf(*language, agreed);
+    }
+}
+
 TEST_F(ShippedLanguagesTest, EveryLanguageHasEveryTextOfTheProgram) {
     for (const CompiledLanguage& language : CompiledCatalogues().languages) {
         const EmbeddedTranslation translation(CompiledCatalogues().msgids, language);
