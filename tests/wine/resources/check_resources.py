@@ -175,6 +175,10 @@ def load(data):
             "IMAGE_DIRECTORY_ENTRY_DELAY_IMPORT")])
     except pefile.PEFormatError as error:
         raise FormatError(error.value)
+    # pefile reads what there is of a cut-off file and only warns.
+    end = max((section.PointerToRawData + section.SizeOfRawData for section in pe.sections), default=0)
+    if end > len(data):
+        raise FormatError(f"the file ends at {len(data)} bytes, before its sections do at {end}")
     return pe
 
 
