@@ -282,10 +282,19 @@ class Environment(Opened):
                 self.run_windows(["wineboot", "-i"], timeout=180)
         finally:
             _PREFIX_TURNS.finish(self.order)
-        self.run_windows(["reg", "add", r"HKCU\Software\Wine\Explorer", "/v", "Desktop",
-                          "/d", "Default", "/f"])
-        self.run_windows(["reg", "add", r"HKCU\Software\Wine\Explorer\Desktops", "/v", "Default",
-                          "/d", SCREEN, "/f"])
+        # On a busy machine the prefix's first reg can fail while wineboot's services settle.
+        for attempt in (1, 2):
+            try:
+                self.run_windows(["reg", "add", r"HKCU\Software\Wine\Explorer", "/v", "Desktop",
+                                  "/d", "Default", "/f"])
+                self.run_windows(["reg", "add", r"HKCU\Software\Wine\Explorer\Desktops", "/v", "Default",
+                                  "/d", SCREEN, "/f"])
+                break
+            except SetupError as error:
+                if self.stopped or attempt == 2:
+                    raise
+                log(f"{self.name}: setting the prefix's desktop failed, trying again ({error})")
+                run_tool([wineserver_binary(), "-w"], env=self.env, timeout=60)
         # The prefix restarts with the virtual desktop on its next program.
         run_tool([wineserver_binary(), "-k"], env=self.env, timeout=30)
         run_tool([wineserver_binary(), "-w"], env=self.env, timeout=30)
