@@ -17,6 +17,9 @@ ensure_locale de_DE.UTF-8 &&
     xvfb x11-utils xdotool imagemagick e2fsprogs dosfstools fusefat libfaketime gettext &&
     # librsvg renders the icon's SVG that the window's icon is compared with.
     ensure_packages librsvg2-bin &&
+    # Glyphs of every language of the lane "languages": Arabic, Persian and Hebrew (DejaVu), Thai
+    # (Loma), Devanagari (Lohit), Japanese, Korean and Chinese (WenQuanYi).
+    ensure_packages fonts-dejavu-core fonts-tlwg-loma-ttf fonts-lohit-deva fonts-wqy-microhei &&
     ensure_packages --no-install-recommends udev udisks2 polkitd gvfs gvfs-daemons || {
     echo "FAIL  could not install the suite's packages"
     echo "0 passed, 1 failed"

@@ -6,7 +6,8 @@ too) and a countdown that ends in the timeout message; between them they see bot
 the 45-second rule. "clock" steps the program's wall clock during its countdowns. "desktop"
 runs on a desktop's storage stack (udev, udisks2, gvfs) and switches the camera off as a
 camera does: its device vanishes before its mount goes. "languages" starts the program in
-German, Polish and Japanese, each named another way, and under the C locale.
+every language of po/LINGUAS (German from LANG, the others from LANGUAGE; right-to-left ones
+mirrored), and under the C locale.
 """
 
 import datetime
@@ -1011,17 +1012,66 @@ def read_only_message_in(lane, check, tr):
     lane.desk.eject(card)
 
 
+def check_buttons_in(check, view, tr):
+    """Restart, Write and Exit from left to right; from right to left in a mirrored window."""
+    names = [tr(x.RESTART), tr(x.WRITE), tr(x.EXIT)]
+    placed = sorted((view.button_rects[n][0], n) for n in names if n in view.button_rects)
+    expected = list(reversed(names)) if tr.right_to_left else names
+    check.equal("the buttons from left to right", [n for _, n in placed], expected)
+
+
+def check_box_side_in(check, view, tr):
+    """The countdown box stands on the far side of its step line: to its right, to its left when mirrored."""
+    box = view.countdown
+    steps = {number: line for line in view.lines for number, text in tr.steps().items() if line.text == text}
+    check.require("the step lines beside the box", steps, repr([line.text for line in view.lines]))
+    number = min(steps, key=lambda n: abs(steps[n].middle - box.middle))
+    check.equal("the step line the box stands beside", number, 3)
+    line_left, line_right = steps[number].rect[0], steps[number].rect[0] + steps[number].rect[2]
+    box_left, box_right = box.rect[0], box.rect[0] + box.rect[2]
+    if tr.right_to_left:
+        check.true("the box left of its step line", box_right <= line_left,
+                   f"box {box_left}..{box_right}, step line {line_left}..{line_right}")
+    else:
+        check.true("the box right of its step line", box_left >= line_right,
+                   f"box {box_left}..{box_right}, step line {line_left}..{line_right}")
+
+
+def countdown_in(lane, check, tr):
+    """A write to a card: the countdown box's place and the buttons' order in the language."""
+    card = lane.memory.get("language card")
+    if card is None:
+        card = lane.memory["language card"] = lane.desk.make_card("CAMERA", 64 * MiB)
+    lane.desk.insert(card)
+    try:
+        select_in(lane, check, tr, card)
+        info = write(lane, check, lambda: lane.window.click(tr(x.WRITE)))
+        check.require("a countdown after writing", info["dialog"] is None,
+                      info["dialog"] and "\n".join(info["dialog"].texts))
+        lane.screenshot(f"{tr.code}-countdown")
+        # The box and the seconds line change at one tick, which a reading may straddle.
+        value, texts = info["value"], [line.text for line in info["view"].lines]
+        check.true(f"the seconds line beside the box's {value}",
+                   any(tr.seconds_label(n) in texts for n in (value - 1, value, value + 1)), repr(texts))
+        check_box_side_in(check, info["view"], tr)
+        check_buttons_in(check, info["view"], tr)
+    finally:
+        lane.desk.eject(card)
+
+
 def window_about_and_message_in(lane, check, code, environment):
-    """The program started in a language: its window, its About box and a message in it."""
+    """The program started in a language: its window, its About box, a message and a countdown in it."""
     tr = translated.Language(code)
     start_in(lane, environment)
+    lane.window.countdown_name = tr(x.COUNTDOWN)
     check_window_in(lane, check, tr)
     lane.screenshot(f"{code}-window")
     check_about_in(lane, check, tr)
     read_only_message_in(lane, check, tr)
+    countdown_in(lane, check, tr)
 
 
-@scenario("German from LANG=de_DE.UTF-8: the window, About and a message")
+@scenario("German from LANG=de_DE.UTF-8: the window, About, a message and a countdown")
 def german(lane, check):
     window_about_and_message_in(lane, check, "de", {"LANG": "de_DE.UTF-8"})
 
@@ -1064,9 +1114,17 @@ def polish(lane, check):
     lane.desk.eject(card)
 
 
-@scenario("Japanese from LANGUAGE=ja: the window, About and a message")
-def japanese(lane, check):
-    window_about_and_message_in(lane, check, "ja", {"LANGUAGE": "ja"})
+def language_scenario(code):
+    """The scenario of one language named by LANGUAGE alone, over the desk's C.UTF-8."""
+    def run(lane, check):
+        window_about_and_message_in(lane, check, code, {"LANGUAGE": code})
+    run.__name__ = f"language_{code}"
+    mirrored = ", mirrored" if translated.right_to_left(code) else ""
+    return scenario(f"LANGUAGE={code}: the window{mirrored}, About, a message and a countdown")(run)
+
+
+# Every language the program ships; German and Polish have their scenarios above.
+EVERY_LANGUAGE = [language_scenario(code) for code in translated.shipped() if code not in ("de", "pl")]
 
 
 @scenario("LANGUAGE=de under the C locale: English, as gettext has it")
@@ -1091,7 +1149,7 @@ LANES = {
     "clock": [clock_start, clock_back_an_hour, clock_ahead_an_hour],
     "desktop": [desktop_card_arrives, card_selected, write_next_minute, desktop_switched_off,
                 list_changes_while_off, success_message, desktop_unlabelled, desktop_unmounted, desktop_optical, escape_closes],
-    "languages": [german, polish, japanese, c_locale_english],
+    "languages": [german, polish] + EVERY_LANGUAGE + [c_locale_english],
 }
 
 

@@ -14,6 +14,19 @@ PO_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "p
 
 SECONDS = "You have $ seconds to do this."
 
+# Languages whose script runs from right to left: GTK mirrors the window for them.
+RIGHT_TO_LEFT = {"ar", "ckb", "dv", "fa", "he", "ps", "sd", "ug", "ur", "yi"}
+
+
+def right_to_left(code):
+    return code.split("_")[0] in RIGHT_TO_LEFT
+
+
+def shipped():
+    """The languages the program ships, in the order of po/LINGUAS."""
+    with open(os.path.join(PO_DIR, "LINGUAS"), encoding="utf-8") as f:
+        return [code for line in f for code in line.split("#", 1)[0].split()]
+
 
 class Language:
     def __init__(self, code):
@@ -23,6 +36,10 @@ class Language:
             run_tool(["msgfmt", "-o", mo, os.path.join(PO_DIR, f"{code}.po")], check=True)
             with open(mo, "rb") as f:
                 self.catalogue = gettext.GNUTranslations(f)
+
+    @property
+    def right_to_left(self):
+        return right_to_left(self.code)
 
     def __call__(self, english):
         text = self.catalogue.gettext(english)

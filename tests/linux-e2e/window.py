@@ -116,12 +116,14 @@ class Row:
 class View:
     """One reading of the main window."""
 
-    def __init__(self, frame):
+    def __init__(self, frame, countdown_name="Countdown"):
         self.title = frame.name
+        self.countdown_name = countdown_name
         self.lines = []
         self.rows = []
         self.lists = []
         self.buttons = {}
+        self.button_rects = {}
         self.countdown = None
         self.countdown_found = False
         self._walk(frame)
@@ -131,7 +133,7 @@ class View:
             if child is None:
                 continue
             kind = role(child)
-            if child.name == "Countdown":
+            if child.name == self.countdown_name:
                 self.countdown_found = True
                 if has_state(child, pyatspi.STATE_VISIBLE):
                     target = child if kind == "label" else next(
@@ -145,6 +147,7 @@ class View:
                 continue
             if kind in ("push button", "toggle button"):
                 self.buttons[button_text(child)] = has_state(child, pyatspi.STATE_SENSITIVE)
+                self.button_rects[button_text(child)] = extents(child)
                 continue
             if kind == "label" and has_state(child, pyatspi.STATE_VISIBLE):
                 self.lines.append(Line(child))
@@ -205,6 +208,7 @@ class KelvaneWindow:
     def __init__(self, pid, title):
         self.pid = pid
         self.title = title
+        self.countdown_name = "Countdown"  # the box's accessible name, in the program's language
         self._app = None
         self._frame = None
         self._xid = None
@@ -288,7 +292,7 @@ class KelvaneWindow:
         """The main window now; read again when a part changed while it was being read."""
         for attempt in range(4):
             try:
-                return View(self.frame())
+                return View(self.frame(), self.countdown_name)
             except Exception:
                 if attempt == 3:
                     raise
