@@ -21,7 +21,9 @@ VERSION = "1.0.0.1"
 PSEUDO = "qps_ploc"
 # The locale each language's program runs in: Wine takes the user's UI language from it.
 LOCALES = {"de": "de_DE", "fr": "fr_FR", "es": "es_ES", "it": "it_IT", "pt_BR": "pt_BR", "nl": "nl_NL",
-           "pl": "pl_PL", "ru": "ru_RU", "ja": "ja_JP", "zh_CN": "zh_CN"}
+           "pl": "pl_PL", "ru": "ru_RU", "ja": "ja_JP", "zh_CN": "zh_CN",
+           "ar": "ar_SA",
+           "ko": "ko_KR", "th": "th_TH"}
 
 # The main dialog's controls and their English texts, as the template has them.
 DIALOG_TEXTS = {

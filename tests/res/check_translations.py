@@ -31,6 +31,13 @@ def zero_or_one(n):
     return 0 if n <= 1 else 1
 
 
+def arabic(n):
+    # 0, 1 and 2 each have their own form; then 3-10, 11-99 and the rest by the last two digits.
+    if n <= 2:
+        return n
+    return 3 if 3 <= n % 100 <= 10 else 4 if n % 100 >= 11 else 5
+
+
 def slavic(first_form):
     def rule(n):
         if first_form(n):
@@ -48,6 +55,8 @@ PLURAL_RULES = {
     "pl": (3, slavic(lambda n: n == 1)),
     "ru": (3, slavic(lambda n: n % 10 == 1 and n % 100 != 11)),
     "ja": (1, lambda n: 0), "zh_CN": (1, lambda n: 0),
+    "ar": (6, arabic),
+    "ko": (1, lambda n: 0), "th": (1, lambda n: 0),
 }
 
 # The numbers a plural rule is tried on: every case of the rules above, up to beyond 100.
