@@ -14,6 +14,7 @@
 #include "windows/win32/SystemFonts.h"
 #include "windows/win32/SystemMessageBox.h"
 #include "windows/win32/SystemResources.h"
+#include "windows/win32/UserLanguage.h"
 
 namespace kelvane {
 
@@ -28,7 +29,7 @@ BOOL CKelvaneApp::InitInstance() {
     // Without its link class the About box cannot open; the main dialog works all the same.
     if (!win32::RegisterLinkControl(Instance())) {
         ::MessageBoxW(nullptr, TextOf(TextId::AboutUnavailable).c_str(), Title().c_str(),
-                      MB_OK | MB_ICONEXCLAMATION);
+                      MB_OK | MB_ICONEXCLAMATION | win32::MessageBoxReading());
     }
 
     win32::SystemClock clock;

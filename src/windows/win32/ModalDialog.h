@@ -51,6 +51,7 @@ protected:
     HINSTANCE Instance() const { return m_instance; }
 
 private:
+    INT_PTR RunMirrored(HWND owner);
     static INT_PTR CALLBACK DialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static INT_PTR HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR Dispatch(UINT message, WPARAM wParam, LPARAM lParam);

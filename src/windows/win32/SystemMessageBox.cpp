@@ -1,12 +1,14 @@
 #include "windows/win32/SystemMessageBox.h"
 
+#include "windows/win32/UserLanguage.h"
+
 namespace kelvane::win32 {
 
 // Owned by the main window's active popup (the About box, when it is open), so that closing the
 // message does not enable a window that another modal box still holds disabled.
 void SystemMessageBox::Show(const std::wstring& text) {
     HWND owner = m_mainWindow && ::IsWindow(m_mainWindow) ? ::GetLastActivePopup(m_mainWindow) : nullptr;
-    ::MessageBoxW(owner, text.c_str(), m_title.c_str(), MB_OK | MB_ICONEXCLAMATION);
+    ::MessageBoxW(owner, text.c_str(), m_title.c_str(), MB_OK | MB_ICONEXCLAMATION | MessageBoxReading());
 }
 
 }  // namespace kelvane::win32

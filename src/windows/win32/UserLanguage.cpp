@@ -9,6 +9,7 @@
 #include "core/texts/CompiledCatalogue.h"
 #include "core/texts/EmbeddedTranslation.h"
 #include "core/texts/LanguageChoice.h"
+#include "core/texts/WritingDirection.h"
 
 namespace kelvane::win32 {
 
@@ -35,10 +36,17 @@ std::vector<std::string> PreferredLanguages() {
     return tags;
 }
 
-// The faces with the language's glyphs, best first; every Windows has the last.
+// The faces with the language's glyphs, best first; every Windows has the last. The template's
+// face has those of the Latin, Greek and Cyrillic scripts.
 std::vector<const wchar_t*> FacesFor(std::string_view code) {
+    if (IsRightToLeftLanguage(code)) return {L"Segoe UI", L"Tahoma"};
     if (code == "ja") return {L"Yu Gothic UI", L"MS UI Gothic"};
     if (code == "zh_CN") return {L"Microsoft YaHei UI", L"Microsoft YaHei", L"SimSun"};
+    if (code == "zh_TW") return {L"Microsoft JhengHei UI", L"Microsoft JhengHei", L"PMingLiU"};
+    if (code == "ko") return {L"Malgun Gothic", L"Gulim"};
+    // Windows 7 has Thai in Tahoma, Devanagari in Mangal.
+    if (code == "th") return {L"Leelawadee UI", L"Tahoma"};
+    if (code == "hi") return {L"Nirmala UI", L"Mangal"};
     return {};
 }
 
@@ -68,7 +76,12 @@ void UseUserLanguage() {
     if (!language) return;
     g_language.emplace(catalogue.msgids, *language);
     UseTranslation(&*g_language);
+    // Every window made from now on is mirrored, message boxes too, as the system's own are in
+    // that language; their controls follow their windows.
+    if (TextsRunRightToLeft()) ::SetProcessDefaultLayout(LAYOUT_RTL);
 }
+
+UINT MessageBoxReading() { return TextsRunRightToLeft() ? MB_RTLREADING | MB_RIGHT : 0; }
 
 std::string_view UserLanguageCode() { return g_language ? g_language->Code() : std::string_view{}; }
 
