@@ -9,12 +9,39 @@
 #include "core/texts/CompiledCatalogue.h"
 #include "core/texts/EmbeddedTranslation.h"
 #include "core/texts/LanguageChoice.h"
+#include "core/texts/PackedTexts.h"
 #include "core/texts/WritingDirection.h"
 
 namespace kelvane::win32 {
 
 namespace {
 std::optional<EmbeddedTranslation> g_language;
+// The chosen language's texts, unpacked from the program's packed catalogue.
+std::string g_unpacked;
+std::vector<std::string_view> g_texts;
+CompiledLanguage g_unpackedLanguage;
+
+constexpr USHORT kLznt1 = 2;  // COMPRESSION_FORMAT_LZNT1
+
+extern "C" __declspec(dllimport) LONG NTAPI RtlDecompressBuffer(USHORT format, PUCHAR out, ULONG outSize,
+                                                                 PUCHAR in, ULONG inSize, PULONG finalSize);
+
+// The language with its texts at hand: a packed one is unpacked by the system; nullptr where
+// its block does not unpack whole, so that the program shows English.
+const CompiledLanguage* Unpacked(const CompiledLanguage& language) {
+    if (language.packed.empty()) return &language;
+    g_unpacked.assign(language.unpackedSize, '\0');
+    ULONG size = 0;
+    std::string packed(language.packed);
+    const LONG status = RtlDecompressBuffer(kLznt1, reinterpret_cast<PUCHAR>(g_unpacked.data()), language.unpackedSize,
+                                            reinterpret_cast<PUCHAR>(packed.data()), static_cast<ULONG>(packed.size()),
+                                            &size);
+    if (status < 0 || size != language.unpackedSize) return nullptr;
+    g_texts = SplitPackedTexts(g_unpacked);
+    g_unpackedLanguage = language;
+    g_unpackedLanguage.texts = g_texts;
+    return &g_unpackedLanguage;
+}
 
 std::vector<std::string> PreferredLanguages() {
     std::vector<std::string> tags;
@@ -72,7 +99,8 @@ void UseUserLanguage() {
     std::vector<std::string_view> codes;
     for (const CompiledLanguage& language : catalogue.languages) codes.push_back(language.code);
     const std::optional<std::string> chosen = ChooseLanguage(PreferredLanguages(), codes);
-    const CompiledLanguage* language = chosen ? FindCompiledLanguage(catalogue, *chosen) : nullptr;
+    const CompiledLanguage* found = chosen ? FindCompiledLanguage(catalogue, *chosen) : nullptr;
+    const CompiledLanguage* language = found ? Unpacked(*found) : nullptr;
     if (!language) return;
     g_language.emplace(catalogue.msgids, *language);
     UseTranslation(&*g_language);
