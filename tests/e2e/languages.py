@@ -25,7 +25,8 @@ PSEUDO = "qps_ploc"
 LOCALES = {"de": "de_DE", "fr": "fr_FR", "es": "es_ES", "it": "it_IT", "pt_BR": "pt_BR", "nl": "nl_NL",
            "pl": "pl_PL", "ru": "ru_RU", "ja": "ja_JP", "zh_CN": "zh_CN",
            "ar": "ar_SA",
-           "ko": "ko_KR", "th": "th_TH"}
+           "ko": "ko_KR", "th": "th_TH",
+           "ar": "ar_SA", "he": "he_IL", "fa": "fa_IR", "tr": "tr_TR"}
 
 # The main dialog's controls and their English texts, as the template has them.
 DIALOG_TEXTS = {

@@ -47,8 +47,8 @@ def slavic(first_form):
 
 
 # Each language's plural forms: how many, and which form a number takes (CLDR's rules for whole
-# numbers). French and Brazilian Portuguese count 0 as singular; Polish "1 sekunda, 22 sekundy,
-# 21 sekund" differs from Russian "21 секунда".
+# numbers). French, Brazilian Portuguese and Persian count 0 as singular; Polish "1 sekunda,
+# 22 sekundy, 21 sekund" differs from Russian "21 секунда".
 PLURAL_RULES = {
     "de": (2, one), "nl": (2, one), "it": (2, one), "es": (2, one),
     "fr": (2, zero_or_one), "pt_BR": (2, zero_or_one),
@@ -57,6 +57,7 @@ PLURAL_RULES = {
     "ja": (1, lambda n: 0), "zh_CN": (1, lambda n: 0),
     "ar": (6, arabic),
     "ko": (1, lambda n: 0), "th": (1, lambda n: 0),
+    "ar": (6, arabic), "he": (2, one), "fa": (2, zero_or_one), "tr": (2, one),
 }
 
 # The numbers a plural rule is tried on: every case of the rules above, up to beyond 100.

@@ -42,6 +42,8 @@ TEST_F(ShippedLanguagesTest, ByteSizesUseEachLanguagesDecimalSeparator) {
         {"pt_BR", L"1,50 GB", L"1000 bytes"}, {"nl", L"1,50 GB", L"1000 bytes"},
         {"pl", L"1,50 GB", L"1000 B"},        {"ru", L"1,50 ГБ", L"1000 байт"},
         {"ja", L"1.50 GB", L"1000 バイト"},   {"zh_CN", L"1.50 GB", L"1000 字节"},
+        {"ar", L"1.50 غيغابايت", L"1000 بايت"}, {"he", L"1.50 GB", L"1000 בתים"},
+        {"fa", L"1.50 گیگابایت", L"1000 بایت"}, {"tr", L"1,50 GB", L"1000 bayt"},
     };
     for (const Case& c : cases) {
         Use(c.code);
@@ -68,6 +70,19 @@ TEST_F(ShippedLanguagesTest, TheSecondsLineFollowsEachLanguagesPluralForms) {
         {"fr", 60, L"Vous avez 60 secondes pour le faire."},
         {"de", 1, L"Dafür haben Sie 1 Sekunde Zeit."},
         {"ja", 60, L"この操作を60秒以内に行ってください。"},
+        // Arabic: its own forms for 0, 1 and 2, then 3-10, 11-99 and 100-102 by the last two digits.
+        {"ar", 0, L"لم يعد لديك وقت للقيام بذلك (0 ثانية)."},
+        {"ar", 1, L"لديك ثانية واحدة (1) للقيام بذلك."},
+        {"ar", 2, L"لديك ثانيتان (2) للقيام بذلك."},
+        {"ar", 10, L"لديك 10 ثوانٍ للقيام بذلك."},
+        {"ar", 11, L"لديك 11 ثانيةً للقيام بذلك."},
+        {"ar", 102, L"لديك 102 ثانية للقيام بذلك."},
+        {"he", 1, L"נותרה 1 שנייה לביצוע פעולה זו."}, {"he", 2, L"נותרו 2 שניות לביצוע פעולה זו."},
+        // Persian counts 0 as 1; Turkish does not.
+        {"fa", 0, L"تنها 0 ثانیه برای این کار فرصت دارید."},
+        {"fa", 2, L"برای این کار 2 ثانیه فرصت دارید."},
+        {"tr", 0, L"Bunu yapmak için 0 saniyeniz kaldı."},
+        {"tr", 1, L"Bunu yapmak için yalnızca 1 saniyeniz kaldı."},
     };
     for (const Case& c : cases) {
         Use(c.code);
@@ -98,7 +113,8 @@ TEST_F(ShippedLanguagesTest, EveryLanguageHasEveryTextOfTheProgram) {
 TEST_F(ShippedLanguagesTest, TheUsersLanguageIsOneTheProgramCarries) {
     std::vector<std::string_view> codes;
     for (const CompiledLanguage& language : CompiledCatalogues().languages) codes.push_back(language.code);
-    for (std::string_view tag : {"de-CH", "fr-CA", "es-MX", "it-IT", "pt-BR", "nl-BE", "pl-PL", "ru-RU", "ja-JP", "zh-Hans-CN"}) {
+    for (std::string_view tag : {"de-CH", "fr-CA", "es-MX", "it-IT", "pt-BR", "nl-BE", "pl-PL", "ru-RU", "ja-JP", "zh-Hans-CN",
+                                 "ar-EG", "he-IL", "fa-IR", "tr-TR"}) {
         EXPECT_TRUE(ChooseLanguage(std::vector<std::string>{std::string(tag)}, codes)) << tag;
     }
 }
