@@ -26,7 +26,8 @@ LOCALES = {"de": "de_DE", "fr": "fr_FR", "es": "es_ES", "it": "it_IT", "pt_BR": 
            "pl": "pl_PL", "ru": "ru_RU", "ja": "ja_JP", "zh_CN": "zh_CN",
            "ar": "ar_SA",
            "ko": "ko_KR", "th": "th_TH",
-           "ar": "ar_SA", "he": "he_IL", "fa": "fa_IR", "tr": "tr_TR"}
+           "ar": "ar_SA", "he": "he_IL", "fa": "fa_IR", "tr": "tr_TR",
+           "ko": "ko_KR", "vi": "vi_VN", "id": "id_ID", "th": "th_TH", "hi": "hi_IN"}
 
 # The main dialog's controls and their English texts, as the template has them.
 DIALOG_TEXTS = {

@@ -48,6 +48,7 @@ def slavic(first_form):
 
 # Each language's plural forms: how many, and which form a number takes (CLDR's rules for whole
 # numbers). French, Brazilian Portuguese and Persian count 0 as singular; Polish "1 sekunda,
+# numbers). French, Brazilian Portuguese and Hindi count 0 as singular; Polish "1 sekunda,
 # 22 sekundy, 21 sekund" differs from Russian "21 секунда".
 PLURAL_RULES = {
     "de": (2, one), "nl": (2, one), "it": (2, one), "es": (2, one),
@@ -58,6 +59,8 @@ PLURAL_RULES = {
     "ar": (6, arabic),
     "ko": (1, lambda n: 0), "th": (1, lambda n: 0),
     "ar": (6, arabic), "he": (2, one), "fa": (2, zero_or_one), "tr": (2, one),
+    "ko": (1, lambda n: 0), "vi": (1, lambda n: 0), "id": (1, lambda n: 0),
+    "th": (1, lambda n: 0), "hi": (2, zero_or_one),
 }
 
 # The numbers a plural rule is tried on: every case of the rules above, up to beyond 100.

@@ -44,6 +44,9 @@ TEST_F(ShippedLanguagesTest, ByteSizesUseEachLanguagesDecimalSeparator) {
         {"ja", L"1.50 GB", L"1000 バイト"},   {"zh_CN", L"1.50 GB", L"1000 字节"},
         {"ar", L"1.50 غيغابايت", L"1000 بايت"}, {"he", L"1.50 GB", L"1000 בתים"},
         {"fa", L"1.50 گیگابایت", L"1000 بایت"}, {"tr", L"1,50 GB", L"1000 bayt"},
+        {"ko", L"1.50GB", L"1000바이트"},     {"vi", L"1,50 GB", L"1000 byte"},
+        {"id", L"1,50 GB", L"1000 byte"},     {"th", L"1.50 GB", L"1000 ไบต์"},
+        {"hi", L"1.50 GB", L"1000 बाइट"},
     };
     for (const Case& c : cases) {
         Use(c.code);
@@ -83,6 +86,10 @@ TEST_F(ShippedLanguagesTest, TheSecondsLineFollowsEachLanguagesPluralForms) {
         {"fa", 2, L"برای این کار 2 ثانیه فرصت دارید."},
         {"tr", 0, L"Bunu yapmak için 0 saniyeniz kaldı."},
         {"tr", 1, L"Bunu yapmak için yalnızca 1 saniyeniz kaldı."},
+        {"ko", 60, L"60초 안에 이 작업을 완료하십시오."},
+        {"hi", 0, L"यह करने के लिए आपके पास 0 सेकंड है।"},
+        {"hi", 1, L"यह करने के लिए आपके पास 1 सेकंड है।"},
+        {"hi", 2, L"यह करने के लिए आपके पास 2 सेकंड हैं।"},
     };
     for (const Case& c : cases) {
         Use(c.code);
@@ -115,6 +122,7 @@ TEST_F(ShippedLanguagesTest, TheUsersLanguageIsOneTheProgramCarries) {
     for (const CompiledLanguage& language : CompiledCatalogues().languages) codes.push_back(language.code);
     for (std::string_view tag : {"de-CH", "fr-CA", "es-MX", "it-IT", "pt-BR", "nl-BE", "pl-PL", "ru-RU", "ja-JP", "zh-Hans-CN",
                                  "ar-EG", "he-IL", "fa-IR", "tr-TR"}) {
+                                 "ko-KR", "vi-VN", "id-ID", "th-TH", "hi-IN"}) {
         EXPECT_TRUE(ChooseLanguage(std::vector<std::string>{std::string(tag)}, codes)) << tag;
     }
 }
