@@ -27,7 +27,8 @@ LOCALES = {"de": "de_DE", "fr": "fr_FR", "es": "es_ES", "it": "it_IT", "pt_BR": 
            "ar": "ar_SA",
            "ko": "ko_KR", "th": "th_TH",
            "ar": "ar_SA", "he": "he_IL", "fa": "fa_IR", "tr": "tr_TR",
-           "ko": "ko_KR", "vi": "vi_VN", "id": "id_ID", "th": "th_TH", "hi": "hi_IN"}
+           "ko": "ko_KR", "vi": "vi_VN", "id": "id_ID", "th": "th_TH", "hi": "hi_IN",
+           "uk": "uk_UA", "cs": "cs_CZ", "hu": "hu_HU", "el": "el_GR", "ro": "ro_RO"}
 
 # The main dialog's controls and their English texts, as the template has them.
 DIALOG_TEXTS = {

@@ -61,6 +61,11 @@ PLURAL_RULES = {
     "ar": (6, arabic), "he": (2, one), "fa": (2, zero_or_one), "tr": (2, one),
     "ko": (1, lambda n: 0), "vi": (1, lambda n: 0), "id": (1, lambda n: 0),
     "th": (1, lambda n: 0), "hi": (2, zero_or_one),
+    "uk": (3, slavic(lambda n: n % 10 == 1 and n % 100 != 11)),
+    "cs": (3, lambda n: 0 if n == 1 else 1 if 2 <= n <= 4 else 2),
+    "hu": (2, one),
+    "el": (2, one),
+    "ro": (3, lambda n: 0 if n == 1 else 1 if n == 0 or 1 <= n % 100 <= 19 else 2),
 }
 
 # The numbers a plural rule is tried on: every case of the rules above, up to beyond 100.

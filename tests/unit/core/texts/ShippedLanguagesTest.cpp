@@ -47,6 +47,9 @@ TEST_F(ShippedLanguagesTest, ByteSizesUseEachLanguagesDecimalSeparator) {
         {"ko", L"1.50GB", L"1000바이트"},     {"vi", L"1,50 GB", L"1000 byte"},
         {"id", L"1,50 GB", L"1000 byte"},     {"th", L"1.50 GB", L"1000 ไบต์"},
         {"hi", L"1.50 GB", L"1000 बाइट"},
+        {"uk", L"1,50 ГБ", L"1000 байт"},     {"cs", L"1,50 GB", L"1000 bajtů"},
+        {"hu", L"1,50 GB", L"1000 bájt"},     {"el", L"1,50 GB", L"1000 byte"},
+        {"ro", L"1,50 GB", L"1000 octeți"},
     };
     for (const Case& c : cases) {
         Use(c.code);
@@ -90,6 +93,15 @@ TEST_F(ShippedLanguagesTest, TheSecondsLineFollowsEachLanguagesPluralForms) {
         {"hi", 0, L"यह करने के लिए आपके पास 0 सेकंड है।"},
         {"hi", 1, L"यह करने के लिए आपके पास 1 सेकंड है।"},
         {"hi", 2, L"यह करने के लिए आपके पास 2 सेकंड हैं।"},
+        {"uk", 1, L"На це у вас 1 секунда."},  {"uk", 3, L"На це у вас 3 секунди."},
+        {"uk", 11, L"На це у вас 11 секунд."}, {"uk", 21, L"На це у вас 21 секунда."},
+        {"cs", 1, L"Na to vám zbývá 1 sekunda."}, {"cs", 4, L"Na to vám zbývají 4 sekundy."},
+        {"cs", 5, L"Na to vám zbývá 5 sekund."},  {"cs", 22, L"Na to vám zbývá 22 sekund."},
+        {"hu", 1, L"Erre már csak 1 másodperce van."}, {"hu", 2, L"Erre 2 másodperce van."},
+        {"el", 1, L"Έχετε 1 δευτερόλεπτο για να το κάνετε."},
+        {"el", 0, L"Έχετε 0 δευτερόλεπτα για να το κάνετε."},
+        {"ro", 1, L"Aveți la dispoziție 1 secundă."},  {"ro", 19, L"Aveți la dispoziție 19 secunde."},
+        {"ro", 20, L"Aveți la dispoziție 20 de secunde."}, {"ro", 101, L"Aveți la dispoziție 101 secunde."},
     };
     for (const Case& c : cases) {
         Use(c.code);
@@ -123,6 +135,7 @@ TEST_F(ShippedLanguagesTest, TheUsersLanguageIsOneTheProgramCarries) {
     for (std::string_view tag : {"de-CH", "fr-CA", "es-MX", "it-IT", "pt-BR", "nl-BE", "pl-PL", "ru-RU", "ja-JP", "zh-Hans-CN",
                                  "ar-EG", "he-IL", "fa-IR", "tr-TR"}) {
                                  "ko-KR", "vi-VN", "id-ID", "th-TH", "hi-IN"}) {
+                                 "uk-UA", "cs-CZ", "hu-HU", "el-GR", "ro-RO"}) {
         EXPECT_TRUE(ChooseLanguage(std::vector<std::string>{std::string(tag)}, codes)) << tag;
     }
 }
