@@ -28,7 +28,8 @@ LOCALES = {"de": "de_DE", "fr": "fr_FR", "es": "es_ES", "it": "it_IT", "pt_BR": 
            "ko": "ko_KR", "th": "th_TH",
            "ar": "ar_SA", "he": "he_IL", "fa": "fa_IR", "tr": "tr_TR",
            "ko": "ko_KR", "vi": "vi_VN", "id": "id_ID", "th": "th_TH", "hi": "hi_IN",
-           "uk": "uk_UA", "cs": "cs_CZ", "hu": "hu_HU", "el": "el_GR", "ro": "ro_RO"}
+           "uk": "uk_UA", "cs": "cs_CZ", "hu": "hu_HU", "el": "el_GR", "ro": "ro_RO",
+           "sv": "sv_SE", "da": "da_DK", "fi": "fi_FI", "nb": "nb_NO", "pt_PT": "pt_PT", "zh_TW": "zh_TW"}
 
 # The main dialog's controls and their English texts, as the template has them.
 DIALOG_TEXTS = {

@@ -66,6 +66,12 @@ PLURAL_RULES = {
     "hu": (2, one),
     "el": (2, one),
     "ro": (3, lambda n: 0 if n == 1 else 1 if n == 0 or 1 <= n % 100 <= 19 else 2),
+    "sv": (2, one),
+    "da": (2, one),
+    "fi": (2, one),
+    "nb": (2, one),
+    "pt_PT": (2, one),
+    "zh_TW": (1, lambda n: 0),
 }
 
 # The numbers a plural rule is tried on: every case of the rules above, up to beyond 100.
