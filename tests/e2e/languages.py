@@ -24,8 +24,6 @@ PSEUDO = "qps_ploc"
 # The locale each language's program runs in: Wine takes the user's UI language from it.
 LOCALES = {"de": "de_DE", "fr": "fr_FR", "es": "es_ES", "it": "it_IT", "pt_BR": "pt_BR", "nl": "nl_NL",
            "pl": "pl_PL", "ru": "ru_RU", "ja": "ja_JP", "zh_CN": "zh_CN",
-           "ar": "ar_SA",
-           "ko": "ko_KR", "th": "th_TH",
            "ar": "ar_SA", "he": "he_IL", "fa": "fa_IR", "tr": "tr_TR",
            "ko": "ko_KR", "vi": "vi_VN", "id": "id_ID", "th": "th_TH", "hi": "hi_IN",
            "uk": "uk_UA", "cs": "cs_CZ", "hu": "hu_HU", "el": "el_GR", "ro": "ro_RO",

@@ -56,8 +56,6 @@ PLURAL_RULES = {
     "pl": (3, slavic(lambda n: n == 1)),
     "ru": (3, slavic(lambda n: n % 10 == 1 and n % 100 != 11)),
     "ja": (1, lambda n: 0), "zh_CN": (1, lambda n: 0),
-    "ar": (6, arabic),
-    "ko": (1, lambda n: 0), "th": (1, lambda n: 0),
     "ar": (6, arabic), "he": (2, one), "fa": (2, zero_or_one), "tr": (2, one),
     "ko": (1, lambda n: 0), "vi": (1, lambda n: 0), "id": (1, lambda n: 0),
     "th": (1, lambda n: 0), "hi": (2, zero_or_one),
