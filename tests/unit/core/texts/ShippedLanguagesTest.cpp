@@ -133,8 +133,8 @@ TEST_F(ShippedLanguagesTest, TheUsersLanguageIsOneTheProgramCarries) {
     std::vector<std::string_view> codes;
     for (const CompiledLanguage& language : CompiledCatalogues().languages) codes.push_back(language.code);
     for (std::string_view tag : {"de-CH", "fr-CA", "es-MX", "it-IT", "pt-BR", "nl-BE", "pl-PL", "ru-RU", "ja-JP", "zh-Hans-CN",
-                                 "ar-EG", "he-IL", "fa-IR", "tr-TR"}) {
-                                 "ko-KR", "vi-VN", "id-ID", "th-TH", "hi-IN"}) {
+                                 "ar-EG", "he-IL", "fa-IR", "tr-TR",
+                                 "ko-KR", "vi-VN", "id-ID", "th-TH", "hi-IN",
                                  "uk-UA", "cs-CZ", "hu-HU", "el-GR", "ro-RO"}) {
         EXPECT_TRUE(ChooseLanguage(std::vector<std::string>{std::string(tag)}, codes)) << tag;
     }
