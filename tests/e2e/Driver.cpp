@@ -396,6 +396,10 @@ Json Box(HWND box)
     if (textControl && program.probeLoaded)
         QueryProbe("FONT " + HexWindow(textControl), font);
     json["font"] = font;
+    std::string face = "unknown";
+    if (textControl && program.probeLoaded)
+        QueryProbe("FACE " + HexWindow(textControl), face);
+    json["face"] = face;
     json["owner_is_dialog"] = GetWindow(box, GW_OWNER) == program.dialog;
     json["exstyle"] = static_cast<long long>(GetWindowLongPtrW(box, GWL_EXSTYLE));
     json["text_style"] = static_cast<long long>(textControl ? GetWindowLongPtrW(textControl, GWL_STYLE) : 0);

@@ -38,6 +38,21 @@ void DescribeFont(HWND window, char* reply, size_t size)
                   static_cast<long>(description.lfHeight), face);
 }
 
+// The face and character set the system draws a window's font with: "<charset> <face>".
+void DescribeRealisedFont(HWND window, char* reply, size_t size)
+{
+    HDC dc = GetDC(window);
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
+    wchar_t face[LF_FACESIZE] = {};
+    GetTextFaceW(dc, LF_FACESIZE, face);
+    const int charset = GetTextCharset(dc);
+    SelectObject(dc, old);
+    ReleaseDC(window, dc);
+    char utf8[LF_FACESIZE * 3] = {};
+    WideCharToMultiByte(CP_UTF8, 0, face, -1, utf8, sizeof utf8, nullptr, nullptr);
+    std::snprintf(reply, size, "%d %s", charset, utf8);
+}
+
 void DescribeIcon(HWND window, char* reply, size_t size)
 {
     DWORD_PTR icon = 0;
@@ -330,6 +345,8 @@ DWORD WINAPI Serve(void*)
                     DescribeSystemMenu(ParseWindow(request + 5), reply, sizeof reply);
                 else if (std::strncmp(request, "CLIP ", 5) == 0)
                     DescribeClipping(ParseWindow(request + 5), reply, sizeof reply);
+                else if (std::strncmp(request, "FACE ", 5) == 0)
+                    DescribeRealisedFont(ParseWindow(request + 5), reply, sizeof reply);
                 else if (std::strncmp(request, "GLYPHS ", 7) == 0)
                     DescribeMissingGlyphs(ParseWindow(request + 7), reply, sizeof reply);
                 else if (std::strcmp(request, "GUI") == 0)

@@ -201,7 +201,7 @@ def failure_messages(lane, check, code, tr, camera, full):
             # The program's file name, as Windows programs title their messages: in every language.
             check.equal(f"{what}: caption", boxes[0]["caption"], x.MESSAGE_CAPTION)
             message_box_reading(check, what, code, boxes[0])
-            no_boxes(lane, check, what, boxes[0]["hwnd"])
+            no_boxes(lane, check, f"{what} ({boxes[0]['face']})", boxes[0]["hwnd"])
             lane.driver.box_ok(boxes[0])
             check.true(f"{what}: closed by OK", lane.wait_until(lambda: not lane.driver.boxes(), 3))
         if card is full:
