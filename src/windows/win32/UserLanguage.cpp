@@ -64,9 +64,10 @@ std::vector<std::string> PreferredLanguages() {
 }
 
 // The faces with the language's glyphs, best first; every Windows has the last. The template's
-// face has those of the Latin, Greek and Cyrillic scripts.
+// face has those of the Latin, Greek and Cyrillic scripts, but not in every weight Vietnamese's
+// stacked accents.
 std::vector<const wchar_t*> FacesFor(std::string_view code) {
-    if (IsRightToLeftLanguage(code)) return {L"Segoe UI", L"Tahoma"};
+    if (IsRightToLeftLanguage(code) || code == "vi") return {L"Segoe UI", L"Tahoma"};
     if (code == "ja") return {L"Yu Gothic UI", L"MS UI Gothic"};
     if (code == "zh_CN") return {L"Microsoft YaHei UI", L"Microsoft YaHei", L"SimSun"};
     if (code == "zh_TW") return {L"Microsoft JhengHei UI", L"Microsoft JhengHei", L"PMingLiU"};
