@@ -23,6 +23,8 @@ ensure_packages cmake make g++ libgtest-dev python3 pkg-config libgtkmm-4.0-dev 
 ensure_packages python3-polib python3-pefile nlohmann-json3-dev || exit 1
 # Japanese and Chinese glyphs for the Windows program under Wine, which has no CJK face of its own.
 ensure_packages fonts-wqy-microhei || exit 1
+# Arabic and Hebrew (DejaVu), Thai (Loma) and Devanagari (Lohit) glyphs for the same.
+ensure_packages fonts-dejavu-core fonts-tlwg-loma-ttf fonts-lohit-deva || exit 1
 # The icon: librsvg renders it from its SVG, icoutils packs the Windows icon.
 ensure_packages librsvg2-bin icoutils || exit 1
 # The desktop's storage stack for the Linux end-to-end lane "desktop"; its recommendations would

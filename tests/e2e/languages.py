@@ -47,24 +47,25 @@ ABOUT_ENGLISH = ("This program will set the Date and Time for the #11 camera by 
                  "The REAL (#11) HD Key Cam Thread (ANSWERS TO MOST QUESTIONS IN POSTS #1-#3) ",
                  "OK")
 
-# Fonts of the test prefix: Wine has none of Windows' faces for the Arabic, Hebrew, Japanese,
-# Chinese, Korean, Thai and Devanagari scripts. The faces the program asks for first are given
-# Debian's (DejaVu for Arabic and Hebrew, WenQuanYi for Han and Hangul, Loma for Thai, Lohit for
-# Devanagari),
-# and the faces Wine renders the dialog font (Liberation Sans) and the About box's and the
-# message boxes' (MS Shell Dlg, Tahoma) with borrow their glyphs, DejaVu's Arabic among them, so that no text
-# shows as boxes.
+# Fonts of the test prefix (Debian's, installed by the suite): Wine has none of Windows' faces
+# for the Arabic, Hebrew, Japanese, Chinese, Korean, Thai and Devanagari scripts. The faces the
+# program asks for first are given Debian's (DejaVu for Arabic, Hebrew and Vietnamese, WenQuanYi
+# for Han and Hangul, Loma for Thai, Lohit for Devanagari), and the faces Wine draws the dialog
+# font (Liberation Sans) and the About box's and the message boxes' (MS Shell Dlg, Tahoma) with
+# borrow their glyphs, so that no text shows as boxes.
 LINKED_FACES = "\\0".join(["wqy-microhei.ttc,WenQuanYi Micro Hei", "DejaVuSans.ttf,DejaVu Sans", "Loma.ttf,Loma",
                            "Lohit-Devanagari.ttf,Lohit Devanagari"])
-SUBSTITUTES = {"Segoe UI": "DejaVu Sans", "Yu Gothic UI": "WenQuanYi Micro Hei", "Microsoft YaHei UI": "WenQuanYi Micro Hei",
-               "Microsoft JhengHei UI": "WenQuanYi Micro Hei", "Malgun Gothic": "WenQuanYi Micro Hei",
-               "Leelawadee UI": "Loma", "Nirmala UI": "Lohit Devanagari"}
+SUBSTITUTES = {"Segoe UI": "DejaVu Sans", "Yu Gothic UI": "WenQuanYi Micro Hei",
+               "Microsoft YaHei UI": "WenQuanYi Micro Hei", "Microsoft JhengHei UI": "WenQuanYi Micro Hei",
+               "Malgun Gothic": "WenQuanYi Micro Hei", "Leelawadee UI": "Loma", "Nirmala UI": "Lohit Devanagari"}
+FONT_LINKS = r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink"
+FONT_SUBSTITUTES = r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes"
 FONT_SETTINGS = [
-    ["reg", "add", r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink",
-     "/v", face, "/t", "REG_MULTI_SZ", "/d", LINKED_FACES, "/f"] for face in ("Liberation Sans", "Tahoma", "MS Shell Dlg")
+    ["reg", "add", FONT_LINKS, "/v", face, "/t", "REG_MULTI_SZ", "/d", LINKED_FACES, "/f"]
+    for face in ("Liberation Sans", "Tahoma", "MS Shell Dlg")
 ] + [
-    ["reg", "add", r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes",
-     "/v", face, "/t", "REG_SZ", "/d", substitute, "/f"] for face, substitute in SUBSTITUTES.items()
+    ["reg", "add", FONT_SUBSTITUTES, "/v", face, "/t", "REG_SZ", "/d", substitute, "/f"]
+    for face, substitute in SUBSTITUTES.items()
 ]
 
 # The languages whose windows are mirrored, and the extended styles that tell.
