@@ -2,10 +2,12 @@
 """Writes the compiled catalogues that the Windows program carries: every language's texts from
 its .po file, in one C++ source (UTF-8 strings, looked up by their English text).
 
-    make_catalogues.py [--from SOURCE ...] OUTPUT.cpp LANG=FILE.po [LANG=FILE.po ...]
+    make_catalogues.py [--packed] [--from SOURCE ...] OUTPUT.cpp LANG=FILE.po [LANG=FILE.po ...]
 
 With --from, only the entries whose "#:" references name one of those sources are kept (the
 Windows program shows none of the desktop entry's texts, say); entries without references stay.
+With --packed, each language's texts are one LZNT1-compressed block (po/lznt1.py), each text
+ended by an RS character (0x1E), which the program unpacks for the one language it shows.
 
 A fuzzy or empty entry is left out, so that the program shows its English text. The texts of a
 plural entry are its forms, joined by NUL characters; the language's Plural-Forms expression,
@@ -18,6 +20,12 @@ import re
 import sys
 
 import polib
+
+import lznt1
+
+
+# Ends each text of a packed language; no translation has it.
+TEXT_END = "\x1e"
 
 # gettext's plural grammar: n, whole numbers in decimal, ?:, ||, &&, the comparisons,
 # + - * / %, ! and parentheses, with C's precedence; the binary operators loosest first.
@@ -170,13 +178,37 @@ def literal(text):
     return "".join(out)
 
 
+def bytes_literal(data, indent="    "):
+    """C string literals of raw bytes, in lines of 24, each byte outside printable ASCII escaped
+    in three octal digits (so that no digit after an escape joins it)."""
+    parts = []
+    for at in range(0, len(data), 24):
+        out = ['"']
+        for byte in data[at:at + 24]:
+            c = chr(byte)
+            if 32 <= byte < 127 and c not in '\\"?':
+                out.append(c)
+            else:
+                out.append(f"\\{byte:03o}")
+        out.append('"')
+        parts.append(indent + "".join(out))
+    return "\n".join(parts) if parts else indent + '""'
+
+
 def main(argv):
     if len(argv) < 2:
         print(__doc__, file=sys.stderr)
         return 2
     args = argv[1:]
     sources = set()
-    while len(args) >= 2 and args[0] == "--from":
+    packed = False
+    while args and args[0] in ("--from", "--packed"):
+        if args[0] == "--packed":
+            packed = True
+            args = args[1:]
+            continue
+        if len(args) < 2:
+            break
         sources.add(args[1])
         args = args[2:]
     if not args:
@@ -218,9 +250,22 @@ def main(argv):
         lines.append("};")
     else:
         lines.append("constexpr std::span<const CompiledMsgid> kMsgids;")
+    sizes = {}
     for index, (code, (_, _, texts)) in enumerate(languages):
         lines.append("")
         lines.append(f"// {code}")
+        if packed:
+            joined = "".join((texts.get(m, (False, None))[1] or "") + TEXT_END for m in ordered)
+            if joined.count(TEXT_END) != len(ordered):
+                raise SystemExit(f"{code}: a text holds the end-of-text character")
+            data = joined.encode("utf-8")
+            block = lznt1.compress(data)
+            if lznt1.decompress(block) != data:
+                raise SystemExit(f"{code}: the packed texts do not unpack to themselves")
+            sizes[index] = len(data)
+            lines.append(f"constexpr char kPacked{index}[] =")
+            lines.append(bytes_literal(block) + ";")
+            continue
         lines.append(f"constexpr std::string_view kTexts{index}[] = {{")
         for m in ordered:
             text = texts.get(m, (False, None))[1]
@@ -230,7 +275,11 @@ def main(argv):
     if languages:
         lines.append("constexpr CompiledLanguage kLanguages[] = {")
         for index, (code, (nplurals, plural, _)) in enumerate(languages):
-            lines.append(f"    {{{literal(code)}, {nplurals}, {plural}, kTexts{index}}},")
+            if packed:
+                lines.append(f"    {{{literal(code)}, {nplurals}, {plural}, {{}}, "
+                             f"{{kPacked{index}, sizeof kPacked{index} - 1}}, {sizes[index]}}},")
+            else:
+                lines.append(f"    {{{literal(code)}, {nplurals}, {plural}, kTexts{index}}},")
         lines.append("};")
     else:
         lines.append("constexpr std::span<const CompiledLanguage> kLanguages;")

@@ -392,7 +392,18 @@ Json Box(HWND box)
     if (iconControl && program.probeLoaded)
         QueryProbe("ICON " + HexWindow(iconControl), icon);
     json["icon"] = icon;
+    std::string font = "unknown";
+    if (textControl && program.probeLoaded)
+        QueryProbe("FONT " + HexWindow(textControl), font);
+    json["font"] = font;
+    std::string face = "unknown";
+    if (textControl && program.probeLoaded)
+        QueryProbe("FACE " + HexWindow(textControl), face);
+    json["face"] = face;
     json["owner_is_dialog"] = GetWindow(box, GW_OWNER) == program.dialog;
+    json["exstyle"] = static_cast<long long>(GetWindowLongPtrW(box, GWL_EXSTYLE));
+    json["text_style"] = static_cast<long long>(textControl ? GetWindowLongPtrW(textControl, GWL_STYLE) : 0);
+    json["text_exstyle"] = static_cast<long long>(textControl ? GetWindowLongPtrW(textControl, GWL_EXSTYLE) : 0);
     json["buttons"] = Json::array();
     for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
         if (ClassOf(child) == L"Button" && IsWindowVisible(child))
@@ -644,6 +655,7 @@ void Handle(const std::string& line, Json& json, bool& quit)
         json["class"] = e2e::Utf8(ClassOf(program.dialog));
         json["rect"] = Rect(rect);
         json["client_origin"] = Json::array({origin.x, origin.y});
+        json["exstyle"] = static_cast<long long>(GetWindowLongPtrW(program.dialog, GWL_EXSTYLE));
         json["enabled"] = IsWindowEnabled(program.dialog) != FALSE;
         std::string icons = "unknown";
         if (program.probeLoaded)
@@ -799,6 +811,22 @@ void Handle(const std::string& line, Json& json, bool& quit)
         }
         json["ok"] = true;
         json["report"] = reply;
+    } else if (command == "glyphs") {
+        // "glyphs" for the dialog, "glyphs about", or "glyphs <hwnd>" of a message box.
+        if (!RequireDialog(json))
+            return;
+        const std::string which = RestOf(args);
+        HWND window = which.empty() ? program.dialog
+                      : which == "about"
+                          ? FindProgramDialog(aboutCaption.c_str())
+                          : reinterpret_cast<HWND>(static_cast<UINT_PTR>(std::strtoull(which.c_str(), nullptr, 16)));
+        std::string reply;
+        if (!window || !program.probeLoaded || !QueryProbe("GLYPHS " + HexWindow(window), reply)) {
+            Fail(json, "no window to look at, or the probe does not answer");
+            return;
+        }
+        json["ok"] = true;
+        json["report"] = reply;
     } else if (command == "syscommand") {
         if (!RequireDialog(json))
             return;
@@ -817,12 +845,17 @@ void Handle(const std::string& line, Json& json, bool& quit)
         json["rect"] = Rect(rect);
         json["owner_is_dialog"] = GetWindow(about, GW_OWNER) == program.dialog;
         json["dialog_enabled"] = IsWindowEnabled(program.dialog) != FALSE;
+        json["exstyle"] = static_cast<long long>(GetWindowLongPtrW(about, GWL_EXSTYLE));
         json["controls"] = Json::array();
-        for (HWND child = GetWindow(about, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        for (HWND child = GetWindow(about, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            RECT at{};
+            GetWindowRect(child, &at);
             json["controls"].push_back(Json::object({{"id", static_cast<short>(GetDlgCtrlID(child))},
                                                      {"class", e2e::Utf8(ClassOf(child))},
                                                      {"text", e2e::Utf8(TextOf(child))},
-                                                     {"visible", IsWindowVisible(child) != FALSE}}));
+                                                     {"visible", IsWindowVisible(child) != FALSE},
+                                                     {"rect", Rect(at)}}));
+        }
     } else if (command == "about_close") {
         HWND about = FindProgramDialog(aboutCaption.c_str());
         if (!about) {

@@ -8,7 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <commctrl.h>
 #include <cwchar>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -33,6 +36,21 @@ void DescribeFont(HWND window, char* reply, size_t size)
     WideCharToMultiByte(CP_UTF8, 0, description.lfFaceName, -1, face, sizeof face, nullptr, nullptr);
     std::snprintf(reply, size, "%ld %ld %s", static_cast<long>(description.lfWeight),
                   static_cast<long>(description.lfHeight), face);
+}
+
+// The face and character set the system draws a window's font with: "<charset> <face>".
+void DescribeRealisedFont(HWND window, char* reply, size_t size)
+{
+    HDC dc = GetDC(window);
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
+    wchar_t face[LF_FACESIZE] = {};
+    GetTextFaceW(dc, LF_FACESIZE, face);
+    const int charset = GetTextCharset(dc);
+    SelectObject(dc, old);
+    ReleaseDC(window, dc);
+    char utf8[LF_FACESIZE * 3] = {};
+    WideCharToMultiByte(CP_UTF8, 0, face, -1, utf8, sizeof utf8, nullptr, nullptr);
+    std::snprintf(reply, size, "%d %s", charset, utf8);
 }
 
 void DescribeIcon(HWND window, char* reply, size_t size)
@@ -151,6 +169,148 @@ void DescribeClipping(HWND window, char* reply, size_t size)
     }
 }
 
+// A character's pixels as the system draws it alone in a font, font linking included.
+class GlyphDrawer {
+public:
+    GlyphDrawer()
+    {
+        BITMAPINFO info{};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), kWidth, -kHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        m_dc = CreateCompatibleDC(nullptr);
+        m_bitmap = CreateDIBSection(m_dc, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_bits), nullptr, 0);
+        m_old = SelectObject(m_dc, m_bitmap);
+        SetBkMode(m_dc, OPAQUE);
+        SetBkColor(m_dc, RGB(255, 255, 255));
+        SetTextColor(m_dc, RGB(0, 0, 0));
+    }
+    ~GlyphDrawer()
+    {
+        SelectObject(m_dc, m_old);
+        DeleteObject(m_bitmap);
+        DeleteDC(m_dc);
+    }
+    GlyphDrawer(const GlyphDrawer&) = delete;
+    GlyphDrawer& operator=(const GlyphDrawer&) = delete;
+
+    std::vector<DWORD> Draw(HFONT font, const wchar_t* character, int units)
+    {
+        const HGDIOBJ oldFont = SelectObject(m_dc, font);
+        RECT all{0, 0, kWidth, kHeight};
+        ExtTextOutW(m_dc, 0, 0, ETO_OPAQUE, &all, L"", 0, nullptr);
+        // Room on every side: marks reach before their origin and above the line.
+        TextOutW(m_dc, kWidth / 3, kHeight / 4, character, units);
+        GdiFlush();
+        SelectObject(m_dc, oldFont);
+        return std::vector<DWORD>(m_bits, m_bits + kWidth * kHeight);
+    }
+
+private:
+    static constexpr int kWidth = 160;
+    static constexpr int kHeight = 120;
+    HDC m_dc = nullptr;
+    HBITMAP m_bitmap = nullptr;
+    HGDIOBJ m_old = nullptr;
+    DWORD* m_bits = nullptr;
+};
+
+bool Blank(const std::vector<DWORD>& pixels)
+{
+    for (DWORD pixel : pixels)
+        if ((pixel & 0xFFFFFF) != 0xFFFFFF)
+            return false;
+    return true;
+}
+
+// Characters that draw nothing of their own: blanks, controls, direction marks and joiners.
+bool Invisible(wchar_t c)
+{
+    return c <= 0x20 || c == 0xA0 || c == 0xAD || (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2060 && c <= 0x2069) || c == 0xFEFF || iswspace(c);
+}
+
+std::vector<std::wstring> TextsOf(HWND control)
+{
+    std::vector<std::wstring> texts;
+    wchar_t buffer[1024] = {};
+    if (GetWindowTextW(control, buffer, 1024) > 0)
+        texts.emplace_back(buffer);
+    wchar_t kind[64] = {};
+    GetClassNameW(control, kind, 64);
+    if (lstrcmpiW(kind, WC_LISTVIEWW) == 0) {
+        const int count = static_cast<int>(SendMessageW(control, LVM_GETITEMCOUNT, 0, 0));
+        for (int row = 0; row < count; ++row) {
+            LVITEMW item{};
+            item.pszText = buffer;
+            item.cchTextMax = 1024;
+            buffer[0] = L'\0';
+            SendMessageW(control, LVM_GETITEMTEXTW, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+            texts.emplace_back(buffer);
+        }
+    }
+    return texts;
+}
+
+// The characters of each child's texts (a list's rows too) that show as the missing glyph:
+// each is drawn alone with the child's own font, as the system draws it with the faces it links
+// to that font, and compared with the drawing of U+FFFF, which no font has, and with nothing
+// at all. Asking the font's character map instead would miss the linked faces that do draw
+// the character, and the faces Wine substitutes. One line per child with such characters:
+// "<id> <code point> ...", in hexadecimal; "checked <count>" closes the reply.
+void DescribeMissingGlyphs(HWND window, char* reply, size_t size)
+{
+    GlyphDrawer drawer;
+    size_t used = 0;
+    int checked = 0;
+    reply[0] = '\0';
+    std::vector<HWND> controls;
+    if (GetWindow(window, GW_CHILD) == nullptr)
+        controls.push_back(window);
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t kind[64] = {};
+        GetClassNameW(child, kind, 64);
+        // An icon's or a picture's window text names its resource.
+        const DWORD type = static_cast<DWORD>(GetWindowLongPtrW(child, GWL_STYLE)) & SS_TYPEMASK;
+        if (lstrcmpiW(kind, L"Static") == 0 && (type == SS_ICON || type == SS_BITMAP))
+            continue;
+        if (IsWindowVisible(child))
+            controls.push_back(child);
+    }
+    for (HWND control : controls) {
+        const auto font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
+        const HFONT used_font = font ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+        const wchar_t unassigned = 0xFFFF;
+        const std::vector<DWORD> box = drawer.Draw(used_font, &unassigned, 1);
+        std::wstring missing;
+        for (const std::wstring& text : TextsOf(control)) {
+            for (size_t at = 0; at < text.size(); ++at) {
+                const int units = IS_HIGH_SURROGATE(text[at]) && at + 1 < text.size() ? 2 : 1;
+                const wchar_t* character = text.c_str() + at;
+                at += static_cast<size_t>(units - 1);
+                if (units == 1 && Invisible(*character))
+                    continue;
+                ++checked;
+                const std::vector<DWORD> drawn = drawer.Draw(used_font, character, units);
+                WORD type = 0;
+                GetStringTypeW(CT_CTYPE3, character, 1, &type);
+                const bool mark = (type & C3_NONSPACING) != 0;
+                if (drawn == box || (!mark && Blank(drawn)))
+                    missing.append(character, static_cast<size_t>(units));
+            }
+        }
+        if (missing.empty())
+            continue;
+        used += static_cast<size_t>(std::snprintf(reply + used, size - used, "%d",
+                                                  static_cast<int>(static_cast<short>(GetDlgCtrlID(control)))));
+        for (size_t at = 0; at < missing.size() && used < size; ++at)
+            used += static_cast<size_t>(std::snprintf(reply + used, size - used, " %04x", missing[at]));
+        if (used < size)
+            used += static_cast<size_t>(std::snprintf(reply + used, size - used, "\n"));
+        if (used >= size)
+            return;
+    }
+    std::snprintf(reply + used, size - used, "checked %d", checked);
+}
+
 // Whether the window has its big and its small icon: "<0|1> <0|1>".
 void DescribeWindowIcons(HWND window, char* reply, size_t size)
 {
@@ -185,6 +345,10 @@ DWORD WINAPI Serve(void*)
                     DescribeSystemMenu(ParseWindow(request + 5), reply, sizeof reply);
                 else if (std::strncmp(request, "CLIP ", 5) == 0)
                     DescribeClipping(ParseWindow(request + 5), reply, sizeof reply);
+                else if (std::strncmp(request, "FACE ", 5) == 0)
+                    DescribeRealisedFont(ParseWindow(request + 5), reply, sizeof reply);
+                else if (std::strncmp(request, "GLYPHS ", 7) == 0)
+                    DescribeMissingGlyphs(ParseWindow(request + 7), reply, sizeof reply);
                 else if (std::strcmp(request, "GUI") == 0)
                     DescribeGuiObjects(reply, sizeof reply);
                 DWORD written = 0;

@@ -79,6 +79,8 @@ def ensure_packages(bits):
         log("no dpkg on this host: assuming the packages are there")
         return
     needed = ["wine", "wine64", "xvfb", "imagemagick", "python3"]
+    # The faces the language lane gives the program's scripts (languages.py's FONT_SETTINGS).
+    needed += ["fonts-wqy-microhei", "fonts-dejavu-core", "fonts-tlwg-loma-ttf", "fonts-lohit-deva"]
     add_i386 = False
     if "i386" in _foreign_architectures():
         needed.append("wine32:i386")

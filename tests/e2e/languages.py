@@ -1,8 +1,10 @@
 """The program in each language it carries, and in the test-only pseudo-language where the build
 has it, at 96 and 144 DPI: the main dialog's, the About box's and the writer's failure messages'
-texts are the translations, and no control's text is clipped (measured inside the program with
-each control's own font). Then a countdown in Polish, whose seconds line has three plural
-forms, ends in the timeout message, and one in Japanese in the success message."""
+texts are the translations, no control's text is clipped and no character shows as a box
+(both measured inside the program with each control's own font), and in a right-to-left
+language every window is mirrored. Then a countdown in Polish, whose seconds line has three
+plural forms, ends in the timeout message, one in Japanese in the success message, and one in
+each right-to-left language shows its box beside step 3 on the mirrored side."""
 
 import os
 import sys
@@ -45,17 +47,34 @@ ABOUT_ENGLISH = ("This program will set the Date and Time for the #11 camera by 
                  "The REAL (#11) HD Key Cam Thread (ANSWERS TO MOST QUESTIONS IN POSTS #1-#3) ",
                  "OK")
 
-# Fonts of the test prefix: Wine has none of Windows' Japanese and Chinese faces. The faces
-# the program asks for first are given WenQuanYi, and the face Wine renders the dialog font
-# with borrows its glyphs, so that no text shows as boxes.
+# Fonts of the test prefix (Debian's, installed by the suite): Wine has none of Windows' faces
+# for the Arabic, Hebrew, Japanese, Chinese, Korean, Thai and Devanagari scripts. The faces the
+# program asks for first are given Debian's (DejaVu for Arabic, Hebrew and Vietnamese, WenQuanYi
+# for Han and Hangul, Loma for Thai, Lohit for Devanagari), and the faces Wine draws the dialog
+# font (Liberation Sans) and the About box's and the message boxes' (MS Shell Dlg, Tahoma) with
+# borrow their glyphs, so that no text shows as boxes.
+LINKED_FACES = "\\0".join(["wqy-microhei.ttc,WenQuanYi Micro Hei", "DejaVuSans.ttf,DejaVu Sans", "Loma.ttf,Loma",
+                           "Lohit-Devanagari.ttf,Lohit Devanagari"])
+SUBSTITUTES = {"Segoe UI": "DejaVu Sans", "Yu Gothic UI": "WenQuanYi Micro Hei",
+               "Microsoft YaHei UI": "WenQuanYi Micro Hei", "Microsoft JhengHei UI": "WenQuanYi Micro Hei",
+               "Malgun Gothic": "WenQuanYi Micro Hei", "Leelawadee UI": "Loma", "Nirmala UI": "Lohit Devanagari"}
+FONT_LINKS = r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink"
+FONT_SUBSTITUTES = r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes"
 FONT_SETTINGS = [
-    ["reg", "add", r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink",
-     "/v", "Liberation Sans", "/t", "REG_MULTI_SZ", "/d", "wqy-microhei.ttc,WenQuanYi Micro Hei", "/f"],
-    ["reg", "add", r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes",
-     "/v", "Yu Gothic UI", "/t", "REG_SZ", "/d", "WenQuanYi Micro Hei", "/f"],
-    ["reg", "add", r"HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes",
-     "/v", "Microsoft YaHei UI", "/t", "REG_SZ", "/d", "WenQuanYi Micro Hei", "/f"],
+    ["reg", "add", FONT_LINKS, "/v", face, "/t", "REG_MULTI_SZ", "/d", LINKED_FACES, "/f"]
+    for face in ("Liberation Sans", "Tahoma", "MS Shell Dlg")
+] + [
+    ["reg", "add", FONT_SUBSTITUTES, "/v", face, "/t", "REG_SZ", "/d", substitute, "/f"]
+    for face, substitute in SUBSTITUTES.items()
 ]
+
+# The languages whose windows are mirrored, and the extended styles that tell.
+RIGHT_TO_LEFT = ("ar", "he", "fa")
+WS_EX_LAYOUTRTL = 0x00400000
+WS_EX_RTLREADING = 0x00002000
+# The About box's icon (a static whose text is its resource's number), whose place shows the
+# mirroring.
+ABOUT_ICON_CLASS = "Static"
 
 
 def linguas():
@@ -91,6 +110,72 @@ def clipped(report):
     return [line for line in report.splitlines() if line.split()[1:2] == ["1"]]
 
 
+def boxes_drawn(report):
+    """The probe's lines of characters drawn as the missing glyph; its closing count is checked
+    to be more than nothing, so that an empty report cannot pass for a clean one."""
+    lines = report.splitlines()
+    counted = lines[-1].split() if lines else []
+    if counted[:1] != ["checked"] or int(counted[1]) == 0:
+        return [f"no characters looked at: {report!r}"]
+    return [line for line in lines[:-1]]
+
+
+def no_boxes(lane, check, what, which=""):
+    check.equal(f"characters drawn as boxes in {what}",
+                boxes_drawn(lane.driver.must(f"glyphs {which}".strip())["report"]), [])
+
+
+def mirrored(check, what, exstyle):
+    check.true(f"{what} mirrored (WS_EX_LAYOUTRTL)", exstyle & WS_EX_LAYOUTRTL != 0)
+
+
+def left_to_right(rects):
+    """Whether the rectangles stand from left to right on the screen in the order given."""
+    return all(a[2] <= b[0] for a, b in zip(rects, rects[1:]))
+
+
+def dialog_mirrored(lane, check, code, controls):
+    """The main dialog of a right-to-left language is mirrored, its controls with it: the
+    buttons stand Exit, Write, Restart from the left, the steps start at the right. A
+    left-to-right language's dialog is not."""
+    dialog = lane.driver.dialog()
+    rects = {c: controls[c]["rect"] for c in (x.WRITE, x.EXIT, x.RESTART, x.STEP1)}
+    if code in RIGHT_TO_LEFT:
+        mirrored(check, "dialog", dialog["exstyle"])
+        check.true("buttons Exit, Write, Restart from the left",
+                   left_to_right([rects[x.EXIT], rects[x.WRITE], rects[x.RESTART]]))
+    else:
+        check.equal("dialog not mirrored", dialog["exstyle"] & WS_EX_LAYOUTRTL, 0)
+        check.true("buttons Restart, Write, Exit from the left",
+                   left_to_right([rects[x.RESTART], rects[x.WRITE], rects[x.EXIT]]))
+
+
+def about_mirrored(check, code, about):
+    """The About box's icon stands at the right of a right-to-left language's box, its OK button
+    at the left; a left-to-right language's box has them the other way round."""
+    icon = [c["rect"] for c in about["controls"] if c["class"] == ABOUT_ICON_CLASS and c["text"].startswith("\uffff")]
+    ok = [c["rect"] for c in about["controls"] if c["id"] == 1]
+    check.true("About box's icon and OK button", bool(icon) and bool(ok))
+    if not icon or not ok:
+        return
+    if code in RIGHT_TO_LEFT:
+        mirrored(check, "About box", about["exstyle"])
+        check.true("About box's OK left of its icon", ok[0][2] <= icon[0][0])
+    else:
+        check.equal("About box not mirrored", about["exstyle"] & WS_EX_LAYOUTRTL, 0)
+        check.true("About box's icon left of its OK", icon[0][2] <= ok[0][0])
+
+
+def message_box_reading(check, what, code, box):
+    """A right-to-left language's message box is mirrored or reads from the right (Wine mirrors
+    it by the process's layout and shows no sign of MB_RTLREADING or MB_RIGHT of its own)."""
+    if code in RIGHT_TO_LEFT:
+        check.true(f"{what}: mirrored or reading from the right, extended style {box['exstyle']:#x}",
+                   box["exstyle"] & (WS_EX_LAYOUTRTL | WS_EX_RTLREADING) != 0)
+    else:
+        check.equal(f"{what}: not mirrored", box["exstyle"] & (WS_EX_LAYOUTRTL | WS_EX_RTLREADING), 0)
+
+
 def select_card(lane, check, letter, card, what=""):
     """The card arrives as the drive letter and its row, the first, is selected."""
     lane.driver.plug(letter, card.path)
@@ -100,7 +185,7 @@ def select_card(lane, check, letter, card, what=""):
     time.sleep(0.6)  # two clicks on one spot within half a second would be a double click
 
 
-def failure_messages(lane, check, tr, camera, full):
+def failure_messages(lane, check, code, tr, camera, full):
     """The writer's two failure messages: a card gone since the scan cannot take the file, a
     full one cannot take its line."""
     for letter, card, english, what in (("E", camera, x.CREATE_MESSAGE, "create message"),
@@ -115,6 +200,8 @@ def failure_messages(lane, check, tr, camera, full):
             check.equal(f"{what}: text", boxes[0]["text"], tr(english))
             # The program's file name, as Windows programs title their messages: in every language.
             check.equal(f"{what}: caption", boxes[0]["caption"], x.MESSAGE_CAPTION)
+            message_box_reading(check, what, code, boxes[0])
+            no_boxes(lane, check, f"{what} ({boxes[0]['face']})", boxes[0]["hwnd"])
             lane.driver.box_ok(boxes[0])
             check.true(f"{what}: closed by OK", lane.wait_until(lambda: not lane.driver.boxes(), 3))
         if card is full:
@@ -164,6 +251,35 @@ def polish_countdown(lane, card):
         lane.driver.end()
 
 
+def countdown_look(lane, code, camera):
+    """A countdown in the language: the card's row and the box read as the language has them
+    (no character drawn as a box), and the box stands beside step 3, on the left of it in a
+    right-to-left language, on the right in others. The dialog is photographed meanwhile."""
+    texts = translations(code)
+    with lane.scenario(f"{code}: the countdown, its box beside step 3 on the reading side") as check:
+        start_in(lane, code, texts["Kelvane"][0])
+        select_card(lane, check, "E", camera)
+        lane.driver.click(x.WRITE)
+        check.true("the countdown runs", lane.wait_until(lambda: lane.driver.text(x.BOX).isdigit(), 5))
+        controls = lane.driver.controls(x.BOX, x.STEP3, x.STEP4)
+        box, step3, step4 = (controls[c]["rect"] for c in (x.BOX, x.STEP3, x.STEP4))
+        dialog = lane.driver.dialog()["rect"]
+        check.true(f"box visible, {box}", controls[x.BOX]["visible"] and box[0] < box[2] and box[1] < box[3])
+        middle = (step3[1] + step3[3]) / 2
+        check.true(f"box {box} beside step 3 {step3}", abs((box[1] + box[3]) / 2 - middle) <= 1)
+        centre = (dialog[0] + dialog[2]) / 2
+        if code in RIGHT_TO_LEFT:
+            check.true(f"box {box} left of step 4 {step4}, in the left half", box[2] <= step4[0] and box[2] < centre)
+        else:
+            check.true(f"box {box} right of step 4 {step4}, in the right half", step4[2] <= box[0] and box[0] > centre)
+        no_boxes(lane, check, "the dialog during the countdown")
+        lane.screenshot(f"language-{code}-countdown")
+        lane.driver.click(x.RESTART)
+        lane.driver.remove("E")
+        lane.driver.removal("E")
+        lane.driver.end()
+
+
 def languages(lane):
     for command in FONT_SETTINGS:
         lane.env.run_windows(command)
@@ -194,6 +310,8 @@ def languages(lane):
                 check.true("header", version in controls[x.HEADER_ID]["text"])
                 check.equal("hint row", lane.wait_rows([tr(x.HINT_ROW)]), [tr(x.HINT_ROW)])
                 check.equal("clipped controls of the dialog", clipped(lane.driver.must("clip dialog")["report"]), [])
+                no_boxes(lane, check, "the dialog")
+                dialog_mirrored(lane, check, code, controls)
                 if dpi == 96 and code in ("de", "ja"):
                     lane.screenshot(f"language-{code}")
 
@@ -205,10 +323,14 @@ def languages(lane):
                     check.true(f"About text {english[:20]}", tr(english) in shown)
                 check.true("About version line", tr("Kelvane, $").replace("$", version) in shown)
                 check.equal("clipped controls of the About box", clipped(lane.driver.must("clip about")["report"]), [])
+                no_boxes(lane, check, "the About box", "about")
+                about_mirrored(check, code, about)
                 lane.driver.about_close()
-                failure_messages(lane, check, tr, camera, full)
+                failure_messages(lane, check, code, tr, camera, full)
                 lane.driver.end()
     lane.env.run_windows(["reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels", "/t", "REG_DWORD",
                           "/d", "96", "/f"])
     polish_countdown(lane, camera)
     japanese_success(lane, camera)
+    for code in [c for c in codes if c in RIGHT_TO_LEFT] + ["de", "th"]:
+        countdown_look(lane, code, camera)

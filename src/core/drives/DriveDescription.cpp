@@ -2,6 +2,7 @@
 
 #include "core/drives/ByteSize.h"
 #include "core/texts/Catalogue.h"
+#include "core/texts/WritingDirection.h"
 
 namespace kelvane {
 
@@ -14,14 +15,14 @@ std::wstring DescribeDrive(VolumeQueries& drives, std::wstring rootPath, int& bT
     const auto space = drives.DiskSpace(rootPath);
     if (!space) return {};
 
-    const std::wstring sizeText = FormatByteSize(space->totalBytes);
+    const std::wstring sizeText = LeftToRightRun(FormatByteSize(space->totalBytes));
     bTooLarge = space->totalBytes > kLargestCardBytes ? 1 : 0;
-    const std::wstring freeText = FormatByteSize(space->totalFreeBytes);
+    const std::wstring freeText = LeftToRightRun(FormatByteSize(space->totalFreeBytes));
     return labelPart + L"  " + TextOf(TextId::DriveSpace, {{L"size", sizeText}, {L"free", freeText}});
 }
 
 std::wstring DriveRowText(std::wstring_view drive, std::wstring_view description) {
-    return std::wstring(drive).append(1, L' ').append(description);
+    return LeftToRightStart(drive).append(1, L' ').append(description);
 }
 
 }  // namespace kelvane

@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "core/shared/Utf8.h"
+#include "core/texts/WritingDirection.h"
 
 namespace kelvane {
 
 EmbeddedTranslation::EmbeddedTranslation(std::span<const CompiledMsgid> msgids, const CompiledLanguage& language)
     : m_msgids(msgids), m_language(language) {}
+
+bool EmbeddedTranslation::RightToLeft() const { return IsRightToLeftLanguage(m_language.code); }
 
 std::string_view EmbeddedTranslation::Lookup(std::wstring_view english, bool plural) const {
     const std::string key = ToUtf8(english);

@@ -15,6 +15,7 @@ public:
 
     std::optional<std::wstring> Find(std::wstring_view english) const override;
     std::optional<std::wstring> FindPlural(std::wstring_view english, std::uint64_t count) const override;
+    bool RightToLeft() const override;
 
     std::string_view Code() const { return m_language.code; }
 

@@ -13,6 +13,8 @@ std::wstring OrEnglish(std::optional<std::wstring> text, std::wstring_view engli
 
 void UseTranslation(const Translation* translation) { g_translation = translation; }
 
+const Translation* ChosenTranslation() { return g_translation; }
+
 std::wstring Translate(std::wstring_view english) {
     return OrEnglish(g_translation ? g_translation->Find(english) : std::nullopt, english);
 }

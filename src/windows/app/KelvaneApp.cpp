@@ -14,6 +14,7 @@
 #include "windows/win32/SystemFonts.h"
 #include "windows/win32/SystemMessageBox.h"
 #include "windows/win32/SystemResources.h"
+#include "windows/win32/UserLanguage.h"
 
 namespace kelvane {
 

@@ -1,7 +1,9 @@
 #include "windows/win32/ModalDialog.h"
 
+#include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/shared/DecimalText.h"
 #include "core/texts/Catalogue.h"
@@ -21,15 +23,38 @@ ModalDialog::ModalDialog(HINSTANCE instance, CDialogEx& dialog, SystemMessageBox
 
 ModalDialog::~ModalDialog() = default;
 
+// A right-to-left language's dialog is mirrored from its template on: controls made before the
+// window's first message take their layout from it, and an owned window does not take the
+// process's default layout everywhere.
 INT_PTR ModalDialog::Run(HWND owner) {
     m_owner = owner;
-    const INT_PTR result = ::DialogBoxParamW(m_instance, MAKEINTRESOURCEW(m_dialog.TemplateId()), owner,
-                                             &ModalDialog::DialogProc, reinterpret_cast<LPARAM>(this));
+    const INT_PTR result = TextsRunRightToLeft() ? RunMirrored(owner)
+                                                 : ::DialogBoxParamW(m_instance, MAKEINTRESOURCEW(m_dialog.TemplateId()),
+                                                                     owner, &ModalDialog::DialogProc,
+                                                                     reinterpret_cast<LPARAM>(this));
     // Only a window that never opened leaves the system's error to tell.
     if (result == kDialogNotOpened) {
         m_messages.ShowFailure(TextOf(TextId::WindowNotOpened, {{L"error", DecimalText(::GetLastError())}}));
     }
     return result;
+}
+
+INT_PTR ModalDialog::RunMirrored(HWND owner) {
+    const HRSRC found = ::FindResourceW(m_instance, MAKEINTRESOURCEW(m_dialog.TemplateId()), RT_DIALOG);
+    const auto* bytes = found ? static_cast<const std::uint8_t*>(::LockResource(::LoadResource(m_instance, found))) : nullptr;
+    if (!bytes) return kDialogNotOpened;
+    std::vector<std::uint8_t> copy(bytes, bytes + ::SizeofResource(m_instance, found));
+    // An extended template (dlgVer 1, signature 0xFFFF) keeps its extended style at byte 8, an
+    // old one at byte 4.
+    const bool extended = copy.size() >= 16 && copy[0] == 1 && copy[1] == 0 && copy[2] == 0xFF && copy[3] == 0xFF;
+    const std::size_t at = extended ? 8 : 4;
+    if (copy.size() < at + 4) return kDialogNotOpened;
+    DWORD exStyle = 0;
+    std::memcpy(&exStyle, copy.data() + at, sizeof exStyle);
+    exStyle |= WS_EX_LAYOUTRTL;
+    std::memcpy(copy.data() + at, &exStyle, sizeof exStyle);
+    return ::DialogBoxIndirectParamW(m_instance, reinterpret_cast<const DLGTEMPLATE*>(copy.data()), owner,
+                                     &ModalDialog::DialogProc, reinterpret_cast<LPARAM>(this));
 }
 
 BOOL ModalDialog::InitDialog() {
@@ -50,12 +75,12 @@ std::uint32_t ModalDialog::SetTimer(std::uint32_t id, std::uint32_t periodMs) {
 
 void ModalDialog::KillTimer(std::uint32_t id) { ::KillTimer(m_window, id); }
 
+// Two points mapped together are taken as a rectangle: in a mirrored window its screen-left
+// edge becomes its client-right one, so the result keeps left below right.
 Rect ModalDialog::ScreenToClient(const Rect& screen) const {
-    POINT topLeft{screen.left, screen.top};
-    POINT bottomRight{screen.right, screen.bottom};
-    ::ScreenToClient(m_window, &topLeft);
-    ::ScreenToClient(m_window, &bottomRight);
-    return Rect{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+    POINT corners[2] = {{screen.left, screen.top}, {screen.right, screen.bottom}};
+    ::MapWindowPoints(nullptr, m_window, corners, 2);
+    return Rect{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
 }
 
 SystemMenuPort* ModalDialog::GetSystemMenu() {

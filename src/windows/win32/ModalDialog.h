@@ -58,6 +58,7 @@ protected:
     SystemMessageBox& Messages() const { return m_messages; }
 
 private:
+    INT_PTR RunMirrored(HWND owner);
     // Posted at the end of the initialisation: it arrives once the window shows.
     static constexpr UINT kWindowShownMessage = WM_APP + 1;
 

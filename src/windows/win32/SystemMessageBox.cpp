@@ -1,5 +1,7 @@
 #include "windows/win32/SystemMessageBox.h"
 
+#include "windows/win32/UserLanguage.h"
+
 namespace kelvane::win32 {
 
 void SystemMessageBox::Show(const std::wstring& text) { Show(text, MB_ICONEXCLAMATION); }
@@ -9,7 +11,7 @@ void SystemMessageBox::Show(const std::wstring& text) { Show(text, MB_ICONEXCLAM
 // window exists and after it is gone, the box has no owner.
 void SystemMessageBox::Show(const std::wstring& text, UINT icon) noexcept {
     HWND owner = m_mainWindow && ::IsWindow(m_mainWindow) ? ::GetLastActivePopup(m_mainWindow) : nullptr;
-    ::MessageBoxW(owner, text.c_str(), m_title.c_str(), MB_OK | icon);
+    ::MessageBoxW(owner, text.c_str(), m_title.c_str(), MB_OK | icon | MessageBoxReading());
 }
 
 }  // namespace kelvane::win32

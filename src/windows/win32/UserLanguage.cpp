@@ -9,6 +9,8 @@
 #include "core/texts/CompiledCatalogue.h"
 #include "core/texts/EmbeddedTranslation.h"
 #include "core/texts/LanguageChoice.h"
+#include "core/texts/PackedTexts.h"
+#include "core/texts/WritingDirection.h"
 #include "windows/win32/HandleCast.h"
 #include "windows/win32/SystemFonts.h"
 #include "windows/win32/UniqueHandle.h"
@@ -17,6 +19,32 @@ namespace kelvane::win32 {
 
 namespace {
 std::optional<EmbeddedTranslation> g_language;
+// The chosen language's texts, unpacked from the program's packed catalogue.
+std::string g_unpacked;
+std::vector<std::string_view> g_texts;
+CompiledLanguage g_unpackedLanguage;
+
+constexpr USHORT kLznt1 = 2;  // COMPRESSION_FORMAT_LZNT1
+
+extern "C" __declspec(dllimport) LONG NTAPI RtlDecompressBuffer(USHORT format, PUCHAR out, ULONG outSize,
+                                                                 PUCHAR in, ULONG inSize, PULONG finalSize);
+
+// The language with its texts at hand: a packed one is unpacked by the system; nullptr where
+// its block does not unpack whole, so that the program shows English.
+const CompiledLanguage* Unpacked(const CompiledLanguage& language) {
+    if (language.packed.empty()) return &language;
+    g_unpacked.assign(language.unpackedSize, '\0');
+    ULONG size = 0;
+    std::string packed(language.packed);
+    const LONG status = RtlDecompressBuffer(kLznt1, reinterpret_cast<PUCHAR>(g_unpacked.data()), language.unpackedSize,
+                                            reinterpret_cast<PUCHAR>(packed.data()), static_cast<ULONG>(packed.size()),
+                                            &size);
+    if (status < 0 || size != language.unpackedSize) return nullptr;
+    g_texts = SplitPackedTexts(g_unpacked);
+    g_unpackedLanguage = language;
+    g_unpackedLanguage.texts = g_texts;
+    return &g_unpackedLanguage;
+}
 
 std::vector<std::string> PreferredLanguages() {
     std::vector<std::string> tags;
@@ -38,10 +66,18 @@ std::vector<std::string> PreferredLanguages() {
     return tags;
 }
 
-// The faces with the language's glyphs, best first; every Windows has the last.
+// The faces with the language's glyphs, best first; every Windows has the last. The template's
+// face has those of the Latin, Greek and Cyrillic scripts, but not in every weight Vietnamese's
+// stacked accents.
 std::vector<const wchar_t*> FacesFor(std::string_view code) {
+    if (IsRightToLeftLanguage(code) || code == "vi") return {L"Segoe UI", L"Tahoma"};
     if (code == "ja") return {L"Yu Gothic UI", L"MS UI Gothic"};
     if (code == "zh_CN") return {L"Microsoft YaHei UI", L"Microsoft YaHei", L"SimSun"};
+    if (code == "zh_TW") return {L"Microsoft JhengHei UI", L"Microsoft JhengHei", L"PMingLiU"};
+    if (code == "ko") return {L"Malgun Gothic", L"Gulim"};
+    // Windows 7 has Thai in Tahoma, Devanagari in Mangal.
+    if (code == "th") return {L"Leelawadee UI", L"Tahoma"};
+    if (code == "hi") return {L"Nirmala UI", L"Mangal"};
     return {};
 }
 
@@ -66,11 +102,17 @@ void UseUserLanguage() {
     std::vector<std::string_view> codes;
     for (const CompiledLanguage& language : catalogue.languages) codes.push_back(language.code);
     const std::optional<std::string> chosen = ChooseLanguage(PreferredLanguages(), codes);
-    const CompiledLanguage* language = chosen ? FindCompiledLanguage(catalogue, *chosen) : nullptr;
+    const CompiledLanguage* found = chosen ? FindCompiledLanguage(catalogue, *chosen) : nullptr;
+    const CompiledLanguage* language = found ? Unpacked(*found) : nullptr;
     if (!language) return;
     g_language.emplace(catalogue.msgids, *language);
     UseTranslation(&*g_language);
+    // Every window made from now on is mirrored, message boxes too, as the system's own are in
+    // that language; their controls follow their windows.
+    if (TextsRunRightToLeft()) ::SetProcessDefaultLayout(LAYOUT_RTL);
 }
+
+UINT MessageBoxReading() { return TextsRunRightToLeft() ? MB_RTLREADING | MB_RIGHT : 0; }
 
 std::string_view UserLanguageCode() { return g_language ? g_language->Code() : std::string_view{}; }
 

@@ -7,8 +7,13 @@
 namespace kelvane::win32 {
 
 // Chooses, once at start, the language of every text: the first of the user's preferred UI
-// languages that the program carries, else English.
+// languages that the program carries, else English. In a right-to-left language every window
+// made afterwards is mirrored.
 void UseUserLanguage();
+
+// The message-box flags of the chosen language's reading order: right to left, aligned right,
+// where it runs that way; none otherwise.
+UINT MessageBoxReading();
 
 // The chosen language's code ("de", "ja"); empty for English.
 std::string_view UserLanguageCode();
