@@ -7,6 +7,7 @@
 
 #include "core/shared/DecimalText.h"
 #include "core/texts/Catalogue.h"
+#include "core/texts/WritingDirection.h"
 #include "windows/win32/DialogInitResource.h"
 #include "windows/win32/DialogLanguage.h"
 #include "windows/win32/DialogPlacement.h"
