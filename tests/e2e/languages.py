@@ -7,6 +7,7 @@ plural forms, ends in the timeout message, one in Japanese in the success messag
 each right-to-left language shows its box beside step 3 on the mirrored side."""
 
 import os
+import struct
 import sys
 import time
 
@@ -68,6 +69,22 @@ FONT_SETTINGS = [
     for face, substitute in SUBSTITUTES.items()
 ]
 
+# The face of the system's message font, as a Windows in the language has one with its script
+# (Thai Windows: Leelawadee UI, Hebrew: Segoe UI, both mapped above). Wine's own, MS Shell Dlg,
+# ends up in a face that has neither script and does not link them in from another.
+MESSAGE_FACES = {"th": "Leelawadee UI", "he": "Segoe UI"}
+WINDOW_METRICS = r"HKCU\Control Panel\Desktop\WindowMetrics"
+
+
+def message_font(code):
+    """The reg command that sets the message font Wine's prefix has (8 points, normal weight) in
+    the face of the language's Windows."""
+    face = MESSAGE_FACES.get(code, "MS Shell Dlg")
+    logfont = (struct.pack("<5l8B", -11, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0x22)
+               + face.encode("utf-16-le").ljust(64, b"\0"))
+    return ["reg", "add", WINDOW_METRICS, "/v", "MessageFont", "/t", "REG_BINARY", "/d", logfont.hex().upper(), "/f"]
+
+
 # The languages whose windows are mirrored, and the extended styles that tell.
 RIGHT_TO_LEFT = ("ar", "he", "fa")
 WS_EX_LAYOUTRTL = 0x00400000
@@ -101,6 +118,7 @@ def start_in(lane, code, caption):
         language = {"KELVANE_LANGUAGE": "qps-ploc", "LC_ALL": "C.UTF-8"}
     else:
         language = {"LC_ALL": LOCALES[code] + ".UTF-8"}
+    lane.env.run_windows(message_font(code))
     from kelvane_driver import Driver
     lane.driver = Driver(lane.env, lane.paths.driver, lane.paths.probe_dll, language)
     lane.driver.start(lane.paths.kelvane, caption=caption)
