@@ -27,4 +27,5 @@ ensure_locale de_DE.UTF-8 &&
 }
 
 # Debian's python3-pyatspi is for the system's interpreter, whatever python3 comes first on the PATH.
-exec /usr/bin/python3 "$here/run_linux_e2e.py" "$@"
+# One run on the machine at a time: the desktop lane's udev and loop devices are the machine's.
+exec flock /tmp/kelvane-linux-e2e.lock /usr/bin/python3 "$here/run_linux_e2e.py" "$@"
