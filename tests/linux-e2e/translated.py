@@ -13,6 +13,7 @@ from harness import run_tool
 PO_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "po")
 
 SECONDS = "You have $ seconds to do this."
+LRM = "\u200e"
 
 # Languages whose script runs from right to left: GTK mirrors the window for them.
 RIGHT_TO_LEFT = {"ar", "ckb", "dv", "fa", "he", "ps", "sd", "ug", "ur", "yi"}
@@ -84,6 +85,10 @@ class Language:
         fs = os.statvfs(seen_at)
         total, free = fs.f_blocks * fs.f_frsize, fs.f_bavail * fs.f_frsize
         label_part = self.filled("({label})", label=label) if label else ""
-        space = self.filled("Size of disk = {size}, Free space available = {free}",
-                            size=self.byte_size(total), free=self.byte_size(free))
+        size, free = self.byte_size(total), self.byte_size(free)
+        if self.right_to_left:
+            # Left-to-right marks keep the folder and the sizes in their order in the line.
+            mount_point += LRM
+            size, free = LRM + size + LRM, LRM + free + LRM
+        space = self.filled("Size of disk = {size}, Free space available = {free}", size=size, free=free)
         return f"{mount_point} {label_part}  {space}"

@@ -3,9 +3,11 @@
 #include <libintl.h>
 
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
+#include "core/texts/WritingDirection.h"
 #include "linux/system/GlibUtf8.h"
 
 namespace kelvane::posix {
@@ -33,6 +35,17 @@ std::optional<std::wstring> GettextTranslation::FindPlural(std::wstring_view eng
     const char* text = dngettext(m_domain.c_str(), msgid.c_str(), plural.c_str(), static_cast<unsigned long>(count));
     if (text == msgid.c_str() || text == plural.c_str()) return std::nullopt;
     return glib::FromUtf8(text);
+}
+
+bool GettextTranslation::RightToLeft() const {
+    // The empty msgid gives the chosen catalogue's header, and "" where gettext chose none.
+    const std::string_view header = dgettext(m_domain.c_str(), "");
+    constexpr std::string_view kField = "Language: ";
+    std::size_t at = header.find(kField);
+    while (at != std::string_view::npos && at != 0 && header[at - 1] != '\n') at = header.find(kField, at + 1);
+    if (at == std::string_view::npos) return false;
+    const std::string_view rest = header.substr(at + kField.size());
+    return IsRightToLeftLanguage(rest.substr(0, rest.find('\n')));
 }
 
 std::string LocaleFolder(const std::string& fromProgramFolder, const std::string& installed) {

@@ -19,6 +19,9 @@ public:
 
     std::optional<std::wstring> Find(std::wstring_view english) const override;
     std::optional<std::wstring> FindPlural(std::wstring_view english, std::uint64_t count) const override;
+    // Whether the language of the catalogue gettext chose (its header's Language) runs from
+    // right to left.
+    bool RightToLeft() const override;
 
 private:
     std::string m_domain;

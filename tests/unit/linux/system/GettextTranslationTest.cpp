@@ -68,6 +68,20 @@ TEST(GettextTranslation, FindsTheTextsOfTheLanguageThatLanguageNames) {
     EXPECT_EQ(Catalogues().Find(L"Exit"), L"Beenden");
 }
 
+// The direction is the one of the catalogue gettext chose, not of the first language asked for:
+// a drive row takes its right-to-left marks from it.
+TEST(GettextTranslation, RunsRightToLeftWhereTheChosenCatalogueDoes) {
+    const struct {
+        const char* language;
+        bool rightToLeft;
+    } cases[] = {{"ar", true}, {"he", true}, {"fa", true}, {"de", false}, {"ja", false},
+                 {"eo:he", true}, {"eo", false}, {"ar_EG:de", true}};
+    for (const auto& c : cases) {
+        const ScopedLanguage language(c.language, "C.UTF-8");
+        EXPECT_EQ(Catalogues().RightToLeft(), c.rightToLeft) << c.language;
+    }
+}
+
 TEST(GettextTranslation, PolishSecondsTakeTheirThreeForms) {
     const ScopedLanguage polish("pl", "C.UTF-8");
     const struct {
