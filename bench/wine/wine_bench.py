@@ -1,9 +1,9 @@
 """Figures of kelvane.exe against a bare dialog of the same shape, under Wine.
 
 On a private Xvfb and a fresh Wine prefix of its own: start-up to a visible window and peak
-memory over interleaved runs of both programs, in English and in German, then the sizes of
-both, then the countdown phase from the end-to-end suite. Prints the figures with the machine
-they were taken on.
+memory over interleaved runs of both programs, in English, German, Arabic and Japanese, then
+the sizes of both, then the countdown phase from the end-to-end suite. Prints the figures with
+the machine they were taken on.
 Started by scripts/bench.sh, which builds the programs first.
 """
 
@@ -208,8 +208,9 @@ def goal(ratio):
 
 
 # The languages start-up is timed in: English keeps the template's geometry, German is laid out
-# again around its longer texts.
-LANGUAGES = {"English": "en_US.UTF-8", "German": "de_DE.UTF-8"}
+# again around its longer texts, Arabic reads from right to left, Japanese needs a face with its
+# glyphs.
+LANGUAGES = {"English": "en_US.UTF-8", "German": "de_DE.UTF-8", "Arabic": "ar_SA.UTF-8", "Japanese": "ja_JP.UTF-8"}
 PROGRAMS = ("kelvane.exe", "bare_dialog.exe")
 
 

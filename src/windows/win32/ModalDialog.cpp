@@ -2,6 +2,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/shared/DecimalText.h"
 #include "core/texts/Catalogue.h"
@@ -23,8 +24,14 @@ ModalDialog::~ModalDialog() = default;
 
 INT_PTR ModalDialog::Run(HWND owner) {
     m_owner = owner;
-    const INT_PTR result = ::DialogBoxParamW(m_instance, MAKEINTRESOURCEW(m_dialog.TemplateId()), owner,
-                                             &ModalDialog::DialogProc, reinterpret_cast<LPARAM>(this));
+    const std::vector<std::uint8_t> translated = TranslatedTemplate(m_instance, m_dialog.TemplateId());
+    m_textsTranslated = !translated.empty();
+    const INT_PTR result =
+        m_textsTranslated
+            ? ::DialogBoxIndirectParamW(m_instance, reinterpret_cast<LPCDLGTEMPLATEW>(translated.data()), owner,
+                                        &ModalDialog::DialogProc, reinterpret_cast<LPARAM>(this))
+            : ::DialogBoxParamW(m_instance, MAKEINTRESOURCEW(m_dialog.TemplateId()), owner,
+                                &ModalDialog::DialogProc, reinterpret_cast<LPARAM>(this));
     // Only a window that never opened leaves the system's error to tell.
     if (result == kDialogNotOpened) {
         m_messages.ShowFailure(TextOf(TextId::WindowNotOpened, {{L"error", DecimalText(::GetLastError())}}));
@@ -35,7 +42,7 @@ INT_PTR ModalDialog::Run(HWND owner) {
 BOOL ModalDialog::InitDialog() {
     OnCreated();
     ApplyInitialisationData(m_instance, m_dialog.TemplateId(), m_window);
-    m_languageFont = ApplyLanguage(m_window);
+    m_languageFont = ApplyLanguage(m_window, m_textsTranslated);
     const bool result = m_dialog.InitDialog(*this, *this);
     // The English dialog keeps its template's geometry.
     if (!UserLanguageCode().empty()) FitControlsToTexts(m_window);

@@ -78,6 +78,8 @@ private:
     SystemMessageBox& m_messages;
     HWND m_window = nullptr;
     HWND m_owner = nullptr;
+    // Made from its template with the texts already in the chosen language.
+    bool m_textsTranslated = false;
     std::map<int, std::unique_ptr<WindowControl>> m_controls;
     // The chosen language's face, where the template's lacks its glyphs; released after the window.
     UniqueFont m_languageFont;
