@@ -26,6 +26,9 @@ UniqueFont ApplyLanguage(HWND dialog, bool textsTranslated) {
     UniqueFont font = CreateLanguageFont(FromHfont(reinterpret_cast<HFONT>(::SendMessageW(dialog, WM_GETFONT, 0, 0))));
     const auto fontParameter = reinterpret_cast<WPARAM>(ToHfont(font.Get()));
     if (font) ::SendMessageW(dialog, WM_SETFONT, fontParameter, FALSE);
+    // Made from its translated template, the dialog lacks at most the language's face; the walk
+    // over the controls costs a round trip to the window system apiece under Wine.
+    if (textsTranslated && !font) return font;
     if (!textsTranslated) {
         const std::wstring caption = WindowText(dialog);
         if (!caption.empty()) ::SetWindowTextW(dialog, Translate(caption).c_str());
