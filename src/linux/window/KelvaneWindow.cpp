@@ -56,7 +56,8 @@ KelvaneWindow::KelvaneWindow(const WorkflowServices& services, sigc::signal<void
     // The presenter opens once the window has drawn its first frame, the next frame shows its
     // list: its first reading of the drives waits on GIO's volume monitor, which the window's face
     // need not wait for.
-    signal_realize().connect([this] {
+    m_firstPaint = signal_realize().connect([this] {
+        m_firstPaint.disconnect();
         m_firstPaint = get_frame_clock()->signal_paint().connect(
             [this] {
                 m_firstPaint.disconnect();
