@@ -61,7 +61,13 @@ VolumeFacts FactsOf(const Glib::RefPtr<Gio::Volume>& volume) {
 }
 }  // namespace
 
-GioMounts::GioMounts() : m_monitor(Gio::VolumeMonitor::get()), m_cards(Read().facts) {
+GioMounts::GioMounts() = default;
+
+// The monitor is asked for at the first reading, once the window has drawn: GIO's first call asks
+// gvfs over D-Bus (and may start its monitor) before it answers.
+void GioMounts::Start() {
+    m_monitor = Gio::VolumeMonitor::get();
+    m_cards.emplace(Read().facts);
     const auto changed = [this](const auto&) { OnMonitorChanged(); };
     m_connections = {
         m_monitor->signal_mount_added().connect(changed),
@@ -116,6 +122,7 @@ GioMounts::Reading GioMounts::Read() const {
 }
 
 std::vector<MountFacts> GioMounts::Mounts() {
+    if (!m_monitor) Start();
     Reading reading = Read();
     m_labels = std::move(reading.labels);
     return reading.facts;
@@ -125,7 +132,7 @@ void GioMounts::OnMonitorChanged() {
     if (m_pendingCheck.connected()) return;
     m_pendingCheck = Glib::signal_timeout().connect(
         [this] {
-            if (m_cards.Changed(Read().facts)) m_changed.emit();
+            if (m_cards->Changed(Read().facts)) m_changed.emit();
             return false;
         },
         kBurstMs);

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,13 +44,14 @@ private:
         std::vector<MountFacts> facts;
         std::map<std::wstring, std::wstring> labels;  // by mount point
     };
+    void Start();
     Reading Read() const;
     void OnMonitorChanged();
     void MountForUserLater(const Glib::RefPtr<Gio::Volume>& volume);
 
     Glib::RefPtr<Gio::VolumeMonitor> m_monitor;
     std::map<std::wstring, std::wstring> m_labels;  // of the last reading, by mount point
-    CardWatch m_cards;
+    std::optional<CardWatch> m_cards;  // from the monitor's start
     sigc::connection m_pendingCheck;
     std::vector<sigc::connection> m_connections;
     Questions m_questions;

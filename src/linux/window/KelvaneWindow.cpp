@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include <gdkmm/frameclock.h>
 #include <giomm/menu.h>
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/eventcontrollerkey.h>
@@ -52,7 +53,21 @@ KelvaneWindow::KelvaneWindow(const WorkflowServices& services, sigc::signal<void
       m_buttons(Gtk::Orientation::HORIZONTAL) {
     BuildLayout();
 
-    m_presenter.Open();
+    // The presenter opens once the window has drawn its first frame, the next frame shows its
+    // list: its first reading of the drives waits on GIO's volume monitor, which the window's face
+    // need not wait for.
+    m_firstPaint = signal_realize().connect([this] {
+        m_firstPaint.disconnect();
+        m_firstPaint = get_frame_clock()->signal_paint().connect(
+            [this] {
+                m_firstPaint.disconnect();
+                m_opening = Glib::signal_idle().connect([this] {
+                    m_presenter.Open();
+                    return false;
+                });
+            },
+            true);
+    });
     m_mountsChanged = mountsChanged.connect(sigc::mem_fun(m_presenter, &CKelvanePresenter::DrivesChanged));
 
     // The first focus goes to Exit: on the list it would select a drive the user never chose.
@@ -61,6 +76,8 @@ KelvaneWindow::KelvaneWindow(const WorkflowServices& services, sigc::signal<void
 
 // Nothing reaches the presenter once the widgets start to go.
 KelvaneWindow::~KelvaneWindow() {
+    m_firstPaint.disconnect();
+    m_opening.disconnect();
     m_mountsChanged.disconnect();
     m_selectionChanged.disconnect();
     m_timer.disconnect();

@@ -65,6 +65,8 @@ private:
     sigc::connection m_timer;
     sigc::connection m_selectionChanged;  // the list's own; muted while the presenter fills it
     sigc::connection m_mountsChanged;
+    sigc::connection m_firstPaint;  // the window's realizing, then its first frame: the presenter opens after it
+    sigc::connection m_opening;
     std::vector<TextLine*> m_rowLines;    // owned by the list's rows
     bool m_listBold = false;
     BoxPlace m_boxPlace = BoxPlace::Hidden;
