@@ -98,5 +98,6 @@ echo "volume monitor: $(volume_monitor)"
 echo
 echo "=== on a desktop's storage stack (udev, udisks2, gvfs)"
 ensure_packages --no-install-recommends udev udisks2 polkitd gvfs gvfs-daemons
-/usr/bin/python3 "$root/bench/linux/desktop_startup.py" --rounds "$rounds" --timer "$timer" \
+# The Linux end-to-end suite's desk: one at a time on the machine, as its udev and loop devices are the machine's.
+flock /tmp/kelvane-linux-e2e.lock /usr/bin/python3 "$root/bench/linux/desktop_startup.py" --rounds "$rounds" --timer "$timer" \
     --kelvane "${kelvane[0]}" --bare "$build/bench/bare_gtk_window"
