@@ -29,6 +29,8 @@ ensure_packages git cmake make g++ pkg-config libgtkmm-4.0-dev python3 dpkg-dev 
 ensure_packages librsvg2-bin icoutils || give_up "could not install the icon's tools"
 # The build reads and writes the translations' .po files with polib.
 ensure_packages python3-polib || give_up "could not install polib"
+# The version check reads the exe's version resource with pefile.
+ensure_packages python3-pefile || give_up "could not install pefile"
 id -u "$build_user" >/dev/null 2>&1 ||
     useradd --system --user-group --no-create-home --shell /usr/sbin/nologin "$build_user" || {
     give_up "could not make the build user $build_user"
@@ -123,7 +125,8 @@ check "kelvane.exe's PE header carries SOURCE_DATE_EPOCH as its time stamp" stam
 # Every version the user or a packager sees is the CMake project's.
 echo "=== versions"
 versions() {
-    python3 "$root/tests/release/check_versions.py" "$first/src" "$first/build" |
+    # Debian's python3, which sees pefile, whatever python3 comes first on the PATH.
+    /usr/bin/python3 "$root/tests/release/check_versions.py" "$first/src" "$first/build" |
         sed 's/^/      /'
     return "${PIPESTATUS[0]}"
 }
