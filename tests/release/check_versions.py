@@ -110,12 +110,14 @@ def source_versions(source, build, version, results):
 
 def about_expectations(source, version, results):
     """The About texts that the end-to-end suites read from the running programs' windows."""
-    for suite, path in (("Windows", "tests/e2e/expectations.py"), ("Linux", "tests/linux-e2e/expect.py")):
+    for suite, path in (("both end-to-end suites expect", "tests/harness/harness.py"),
+                        ("the Linux end-to-end suite expects", "tests/linux-e2e/expect.py"),
+                        ("the Windows language lane expects", "tests/e2e/languages.py")):
         with open(os.path.join(source, path), encoding="utf-8") as f:
             text = f.read()
         found = re.search(r'^VERSION = "(.*)"', text, re.M) or re.search(r'^ABOUT_NAME_LINE = "Kelvane, Version: (.*)"',
                                                                           text, re.M)
-        results.equal("About box the %s end-to-end suite expects" % suite, found and found.group(1), version)
+        results.equal("About box " + suite, found and found.group(1), version)
 
 
 def deb_versions(path, version, date, results):
