@@ -87,8 +87,8 @@ class Language:
         label_part = self.filled("({label})", label=label) if label else ""
         size, free = self.byte_size(total), self.byte_size(free)
         if self.right_to_left:
-            # Left-to-right marks keep the folder and the sizes in their order in the line.
-            mount_point += LRM
-            size, free = LRM + size + LRM, LRM + free + LRM
+            # Left-to-right marks keep the folder and sizes with Latin units in their order.
+            mount_point = LRM + mount_point + LRM
+            size, free = (LRM + part + LRM if re.search("[A-Za-z]", part) else part for part in (size, free))
         space = self.filled("Size of disk = {size}, Free space available = {free}", size=size, free=free)
         return f"{mount_point} {label_part}  {space}"

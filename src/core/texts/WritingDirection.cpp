@@ -22,14 +22,22 @@ bool IsRightToLeftLanguage(std::string_view code) {
 
 bool TextsRunRightToLeft() { return ChosenTranslation() && ChosenTranslation()->RightToLeft(); }
 
+namespace {
+bool IsLatinLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
+}  // namespace
+
 std::wstring LeftToRightRun(std::wstring_view text) {
-    if (!TextsRunRightToLeft()) return std::wstring(text);
+    // A size in the language's own script ("58.73 ميغابايت") reads right as it stands.
+    if (!TextsRunRightToLeft() || std::none_of(text.begin(), text.end(), IsLatinLetter)) return std::wstring(text);
     return std::wstring(1, kLeftToRightMark).append(text).append(1, kLeftToRightMark);
 }
 
 std::wstring LeftToRightStart(std::wstring_view text) {
     std::wstring part(text);
-    if (TextsRunRightToLeft()) part.push_back(kLeftToRightMark);
+    if (!TextsRunRightToLeft()) return part;
+    // A folder's leading "/" would otherwise go to the line's far end, away from its name.
+    if (!part.empty() && !IsLatinLetter(part.front())) part.insert(part.begin(), kLeftToRightMark);
+    part.push_back(kLeftToRightMark);
     return part;
 }
 

@@ -60,6 +60,10 @@ TEST_F(ChosenDirection, LeftToRightPartsAreMarkedInRightToLeftLanguagesOnly) {
     Choose("ar");
     EXPECT_EQ(LeftToRightRun(L"3.74 GB"), L"\u200E3.74 GB\u200E");
     EXPECT_EQ(LeftToRightStart(L"E:"), L"E:\u200E");
+    // A unit in the language's script needs no mark; a folder's leading slash does.
+    EXPECT_EQ(LeftToRightRun(L"3.74 \u063A\u064A\u063A\u0627\u0628\u0627\u064A\u062A"),
+              L"3.74 \u063A\u064A\u063A\u0627\u0628\u0627\u064A\u062A");
+    EXPECT_EQ(LeftToRightStart(L"/media/anna/CARD"), L"\u200E/media/anna/CARD\u200E");
     Choose("ja");
     EXPECT_EQ(LeftToRightRun(L"3.74 GB"), L"3.74 GB");
     EXPECT_EQ(LeftToRightStart(L"E:"), L"E:");
