@@ -9,10 +9,7 @@
 #include "core/texts/LanguageChoice.h"
 #include "linux/system/GettextLanguage.h"
 #include "linux/system/GettextTranslation.h"
-
-// gettext's counter of catalogue changes: a new value makes it look the texts up anew, as its
-// manual says to do after LANGUAGE changes.
-extern "C" int _nl_msg_cat_cntr;
+#include "tests/unit/linux/system/ScopedLanguage.h"
 
 namespace kelvane::posix {
 namespace {
@@ -29,24 +26,9 @@ constexpr std::string_view kAvailable[] = {
 // The catalogue gettext finds with LANGUAGE and the locale set so, or nothing for English.
 std::optional<std::string> GettextsLanguage(const char* language, const char* locale) {
     static const GettextTranslation choice("kelvane-choice", KELVANE_TEST_CHOICE_LOCALE_DIR);
-    const std::optional<std::string> before =
-        std::getenv("LANGUAGE") ? std::optional<std::string>(std::getenv("LANGUAGE")) : std::nullopt;
-    const std::string localeBefore = std::setlocale(LC_ALL, nullptr);
-    if (language) {
-        ::setenv("LANGUAGE", language, 1);
-    } else {
-        ::unsetenv("LANGUAGE");
-    }
-    EXPECT_NE(std::setlocale(LC_ALL, locale), nullptr) << locale;
-    ++_nl_msg_cat_cntr;
+    const ScopedLanguage scoped(language, locale);
+    EXPECT_TRUE(scoped.Set()) << locale;
     const std::optional<std::wstring> found = choice.Find(L"language");
-    if (before) {
-        ::setenv("LANGUAGE", before->c_str(), 1);
-    } else {
-        ::unsetenv("LANGUAGE");
-    }
-    std::setlocale(LC_ALL, localeBefore.c_str());
-    ++_nl_msg_cat_cntr;
     if (!found) return std::nullopt;
     return std::string(found->begin(), found->end());
 }

@@ -10,45 +10,10 @@
 #include "core/texts/Messages.h"
 #include "core/texts/Translation.h"
 #include "linux/system/GettextTranslation.h"
-
-// gettext's counter of catalogue changes: a new value makes it look the texts up anew, as its
-// manual says to do after LANGUAGE changes.
-extern "C" int _nl_msg_cat_cntr;
+#include "tests/unit/linux/system/ScopedLanguage.h"
 
 namespace kelvane::posix {
 namespace {
-
-// The language environment for one case: LANGUAGE and a locale, read by gettext as at a start.
-// Everything comes back at the end.
-class ScopedLanguage {
-public:
-    ScopedLanguage(const char* language, const char* locale) {
-        if (const char* before = std::getenv("LANGUAGE")) m_language = before;
-        if (language) {
-            ::setenv("LANGUAGE", language, 1);
-        } else {
-            ::unsetenv("LANGUAGE");
-        }
-        m_locale = std::setlocale(LC_ALL, nullptr);
-        m_set = std::setlocale(LC_ALL, locale) != nullptr;
-        ++_nl_msg_cat_cntr;
-    }
-    ~ScopedLanguage() {
-        if (m_language) {
-            ::setenv("LANGUAGE", m_language->c_str(), 1);
-        } else {
-            ::unsetenv("LANGUAGE");
-        }
-        std::setlocale(LC_ALL, m_locale.c_str());
-        ++_nl_msg_cat_cntr;
-    }
-    bool Set() const { return m_set; }
-
-private:
-    std::optional<std::string> m_language;
-    std::string m_locale;
-    bool m_set = false;
-};
 
 const GettextTranslation& Catalogues() {
     static const GettextTranslation translation("kelvane", KELVANE_TEST_LOCALE_DIR);
