@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/presenter/MainView.h"
@@ -24,6 +25,9 @@ public:
     void ShowLook(const StepLook& shown) override { look = shown; }
     void ShowCountdown(const std::wstring& text) override { countdown = text; }
     void ShowSeconds(const std::wstring& text) override { seconds = text; }
+
+    void Announce(const Announcement& announcement) override { announcements.push_back(announcement); }
+    void PlayCue(Cue cue) override { cues.push_back({cue, countdown}); }
 
     bool StartTimer(std::uint32_t delayMs) override {
         ++timerStarts;
@@ -76,6 +80,8 @@ public:
     int timerStarts = 0;
     int timerStops = 0;
     std::vector<std::wstring> messages;
+    std::vector<Announcement> announcements;
+    std::vector<std::pair<Cue, std::wstring>> cues;  // each with the box's number as it sounded
     std::function<void()> whileOpen;
     bool holdMessages = false;
     std::vector<std::function<void()>> held;

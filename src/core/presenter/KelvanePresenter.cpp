@@ -10,6 +10,29 @@
 
 namespace kelvane {
 
+namespace {
+
+// The step a state asks of the user, as a screen reader tells it; the countdown's is told with
+// its seconds when it starts.
+std::optional<Announcement> StepAnnouncement(WorkflowState state) {
+    switch (state) {
+        case WorkflowState::NoCamera:
+            return Announcement{SpokenLine::None, std::wstring(TextOf(TextId::HintRow))};
+        case WorkflowState::SelectDrive:
+            return Announcement{SpokenLine::Step1, {}};
+        case WorkflowState::DriveSelected:
+            return Announcement{SpokenLine::Step2, {}};
+        case WorkflowState::Disconnected:
+            return Announcement{SpokenLine::Step4, {}};
+        case WorkflowState::Reset:
+        case WorkflowState::Countdown:
+            break;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 CKelvanePresenter::CKelvanePresenter(MainView& view, const WorkflowServices& services)
     : m_view(view), m_services(services) {}
 
@@ -65,6 +88,11 @@ void CKelvanePresenter::EvaluateState() {
 void CKelvanePresenter::ApplyStatePresentation() {
     m_look = LookOf(m_nState);
     m_view.ShowLook(m_look);
+    if (m_nState == m_nAnnounced) return;
+    if (const auto announcement = StepAnnouncement(m_nState)) {
+        m_view.Announce(*announcement);
+        m_nAnnounced = m_nState;
+    }
 }
 
 void CKelvanePresenter::Write() {
@@ -116,6 +144,8 @@ void CKelvanePresenter::StartCountdown(std::int32_t countdown) {
     m_nRemaining = first.shown;
     m_view.ShowCountdown(DecimalText(m_nRemaining));
     UpdateSecondsLabel(m_nRemaining);
+    m_view.Announce({SpokenLine::Step3, SecondsLine(m_nRemaining)});
+    m_nAnnounced = WorkflowState::Countdown;
     StartTimer(first.nextTickMs);
 }
 
@@ -123,6 +153,7 @@ void CKelvanePresenter::Tick() {
     if (!m_bTimerRunning) return;  // a tick that was already on its way when the countdown stopped
 
     const CountdownStep step = NextCountdownStep(MillisecondsLeft(), m_nRemaining);
+    const bool changed = step.shown != m_nRemaining;
     m_nRemaining = step.shown;
     if (step.Over()) {
         // Restart first, so that the window behind the closing message is already fresh.
@@ -133,6 +164,7 @@ void CKelvanePresenter::Tick() {
     }
     m_view.ShowCountdown(DecimalText(m_nRemaining));
     if (m_nState == WorkflowState::Countdown) UpdateSecondsLabel(m_nRemaining);
+    if (changed) SoundSecond(m_nRemaining);
     // Re-armed each tick, so the ticks stay on the deadline's whole seconds.
     StartTimer(step.nextTickMs);
 }
@@ -145,6 +177,19 @@ void CKelvanePresenter::Restart() {
     UpdateSecondsLabel(kShortLeadSeconds);
     m_nState = WorkflowState::Reset;
     RefreshDriveList();
+}
+
+// The eyes may be on the camera: the last seconds are heard, and every tenth is told.
+void CKelvanePresenter::SoundSecond(std::int32_t seconds) {
+    if (seconds == 0) {
+        m_view.PlayCue(Cue::Zero);
+        m_view.Announce({SpokenLine::None, std::wstring(TextOf(TextId::SwitchOnNow)), true});
+    } else if (seconds <= 5) {
+        m_view.PlayCue(Cue::Tick);
+        m_view.Announce({SpokenLine::None, DecimalText(seconds)});
+    } else if (seconds % 10 == 0) {
+        m_view.Announce({SpokenLine::None, SecondsLine(seconds)});
+    }
 }
 
 void CKelvanePresenter::UpdateSecondsLabel(std::int32_t seconds) { m_view.ShowSeconds(SecondsLine(seconds)); }

@@ -55,6 +55,7 @@ private:
     void WriteTimeSetFile();
     void StartCountdown(std::int32_t countdown);
     void UpdateSecondsLabel(std::int32_t seconds);
+    void SoundSecond(std::int32_t seconds);
     DriveListSnapshot ListSnapshot() const;
     std::optional<std::int64_t> MillisecondsLeft() const;
     void StartTimer(std::uint32_t delayMs);
@@ -64,6 +65,7 @@ private:
     MainView& m_view;
     WorkflowServices m_services;
     WorkflowState m_nState = WorkflowState::Reset;
+    WorkflowState m_nAnnounced = WorkflowState::Reset;  // the state whose step was last told
     std::wstring m_strDriveKey;  // the remembered drive: a letter on Windows, a mount point on Linux
     bool m_bCameraListed = false;
     std::int32_t m_nRemaining = 0;

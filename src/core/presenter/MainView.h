@@ -9,6 +9,31 @@
 
 namespace kelvane {
 
+// What a screen reader is told without the focus moving: a step line of the window, read from
+// the window (its texts come from the dialog templates), then a text of the presenter's. A polite
+// announcement waits for the reader to finish what it says; an assertive one interrupts it.
+enum class SpokenLine {
+    None,
+    Step1,
+    Step2,
+    Step3,
+    Step4,
+};
+
+struct Announcement {
+    SpokenLine line = SpokenLine::None;
+    std::wstring text;  // after the line's text; empty when the line says it all
+    bool assertive = false;
+
+    friend bool operator==(const Announcement&, const Announcement&) = default;
+};
+
+// The sounds of the countdown's last seconds: a tick at 5 to 1, a tone at 0.
+enum class Cue {
+    Tick,
+    Zero,
+};
+
 // Which rows of the drive list the user has selected.
 struct ListSelection {
     int count = 0;
@@ -37,6 +62,10 @@ public:
     virtual bool StartTimer(std::uint32_t delayMs) = 0;
     // After it returns, no tick reaches the presenter until the timer is started again.
     virtual void StopTimer() = 0;
+
+    virtual void Announce(const Announcement& announcement) = 0;
+    // Played at once and without waiting for it to end; silently nothing without a sound device.
+    virtual void PlayCue(Cue cue) = 0;
 
     // A modal message with one OK button; `then` runs once the user has closed it. Events of the
     // window (device changes, clicks on the list) may reach the presenter while it is open.

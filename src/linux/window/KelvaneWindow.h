@@ -59,6 +59,8 @@ private:
     bool OnTick();
     void StopTimer() override;
     // Modal, with one OK button. GTK does not wait for it: `then` runs when it is closed.
+    void Announce(const Announcement&) override {}
+    void PlayCue(Cue) override {}
     void ShowMessage(const std::wstring& text, std::function<void()> then) override;
 
     CKelvanePresenter m_presenter;

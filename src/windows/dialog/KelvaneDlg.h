@@ -55,6 +55,8 @@ private:
     void ShowSeconds(const std::wstring& text) override;
     bool StartTimer(std::uint32_t delayMs) override;
     void StopTimer() override;
+    void Announce(const Announcement&) override {}
+    void PlayCue(Cue) override {}
     void ShowMessage(const std::wstring& text, std::function<void()> then) override;
 
     DialogServices m_services;
