@@ -718,6 +718,8 @@ void Handle(const std::string& line, Json& json, bool& quit)
         HWND control = ids.empty() ? nullptr : GetDlgItem(program.dialog, ids[0]);
         json["ok"] = ClickControl(control);
         json["time"] = UnixNow();
+        if (control)
+            WriteInputState(json, control);
     } else if (command == "click_row") {
         if (!RequireDialog(json))
             return;

@@ -23,6 +23,7 @@ class Driver:
         driver, which starts them, runs in it; it prints nothing that depends on it."""
         self.environment = environment
         self.probe_dll = probe_dll
+        self.last_click = None
         self.process = subprocess.Popen(
             [environment.loader, driver_exe], env=program_env(environment.env, language), stdin=subprocess.PIPE,
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, encoding="utf-8", errors="replace",
@@ -131,7 +132,10 @@ class Driver:
         return {f["id"]: f for f in self.must("fonts " + " ".join(str(i) for i in ids))["fonts"]}
 
     def click(self, id_):
-        return self.must(f"click {id_}")["time"]
+        # Kept for reports of a click that did not have its effect: where the cursor was, what
+        # window lay under it and which one was in front.
+        self.last_click = self.must(f"click {id_}")
+        return self.last_click["time"]
 
     def click_row(self, index):
         return self.must(f"click_row {index}")["time"]

@@ -203,6 +203,16 @@ def select_card(lane, check, letter, card, what=""):
     time.sleep(0.6)  # two clicks on one spot within half a second would be a double click
 
 
+def start_countdown(lane, check):
+    """Clicks "Write data to camera"; the countdown box shows a number within 5 s."""
+    lane.driver.click(x.WRITE)
+    if not lane.wait_until(lambda: lane.driver.text(x.BOX).isdigit(), 5):
+        controls = lane.driver.controls(x.WRITE, x.BOX)
+        check.true("the countdown runs", False,
+                   f"box {controls[x.BOX]['text']!r}, button {controls[x.WRITE]}, click {lane.driver.last_click}, "
+                   f"message boxes {lane.driver.boxes()}, rows {lane.driver.list()['rows']}")
+
+
 def failure_messages(lane, check, code, tr, camera, full):
     """The writer's two failure messages: a card gone since the scan cannot take the file, a
     full one cannot take its line."""
@@ -236,8 +246,7 @@ def japanese_success(lane, camera):
     with lane.scenario("ja: the success message after the camera was disconnected in time") as check:
         start_in(lane, "ja", texts["Kelvane"][0])
         select_card(lane, check, "E", camera)
-        lane.driver.click(x.WRITE)
-        check.true("the countdown runs", lane.wait_until(lambda: lane.driver.text(x.BOX).isdigit(), 5))
+        start_countdown(lane, check)
         lane.driver.unplug("E")
         boxes = lane.driver.wait_box(100)
         check.equal("message boxes at 0", len(boxes), 1)
@@ -277,8 +286,7 @@ def countdown_look(lane, code, camera):
     with lane.scenario(f"{code}: the countdown, its box beside step 3 on the reading side") as check:
         start_in(lane, code, texts["Kelvane"][0])
         select_card(lane, check, "E", camera)
-        lane.driver.click(x.WRITE)
-        check.true("the countdown runs", lane.wait_until(lambda: lane.driver.text(x.BOX).isdigit(), 5))
+        start_countdown(lane, check)
         controls = lane.driver.controls(x.BOX, x.STEP3, x.STEP4)
         box, step3, step4 = (controls[c]["rect"] for c in (x.BOX, x.STEP3, x.STEP4))
         dialog = lane.driver.dialog()["rect"]

@@ -61,10 +61,29 @@ bool SameText(const std::wstring& a, const std::wstring& b) {
                                   TRUE) == CSTR_EQUAL;
 }
 
+// The name the system gives the folder of `path` now, with the file's own name after it; empty
+// when it cannot tell.
+std::wstring NamedInItsFolder(const std::wstring& path) {
+    const std::wstring full = FullPath(path);
+    const std::size_t slash = full.find_last_of(L'\\');
+    if (slash == std::wstring::npos) return {};
+    const std::wstring folderPath = full.substr(0, slash + 1);
+    UniqueFile folder(::CreateFileW(folderPath.c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!folder) return {};
+    std::wstring named = OpenedPath(folder.Get());
+    if (named.empty()) return {};
+    if (named.back() != L'\\') named += L'\\';
+    return named + full.substr(slash + 1);
+}
+
 // Whether the open file is a plain file of one name, and the very file asked for. Windows opens
 // a link itself and marks it as a reparse point; Wine follows a Unix link whatever it is asked
-// and marks nothing, but names the file it really opened. Where the system cannot name the
-// file, its marks decide.
+// and marks nothing, but names the file it really opened. That name is compared with the one
+// the system gives the folder asked for: Wine may name a card's folder by another drive that
+// reaches it (Z:, by the Unix path) for up to a second after the card's letter came, and it
+// names the file and the folder alike. Where the system cannot name the file, its marks decide.
 bool IsPlainFileAt(HANDLE file, const std::wstring& path) {
     BY_HANDLE_FILE_INFORMATION facts{};
     if (::GetFileType(file) != FILE_TYPE_DISK || !::GetFileInformationByHandle(file, &facts) ||
@@ -73,7 +92,12 @@ bool IsPlainFileAt(HANDLE file, const std::wstring& path) {
         return false;
     }
     const std::wstring opened = OpenedPath(file);
-    return opened.empty() || SameText(opened, FullPath(path));
+    if (opened.empty() || SameText(opened, FullPath(path))) return true;
+    // The names may have been read on either side of the moment Wine learnt of the letter.
+    for (int reading = 0; reading < 2; ++reading) {
+        if (SameText(OpenedPath(file), NamedInItsFolder(path))) return true;
+    }
+    return false;
 }
 }  // namespace
 
