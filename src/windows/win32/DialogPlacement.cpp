@@ -4,9 +4,14 @@
 
 namespace kelvane::win32 {
 
-void CentreOnOwnerOrWorkArea(HWND dialog, HWND owner) {
-    RECT window{};
-    ::GetWindowRect(dialog, &window);
+SIZE WindowSize(HWND window) {
+    RECT frame{};
+    ::GetWindowRect(window, &frame);
+    return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+void CentreOnOwnerOrWorkArea(HWND dialog, HWND owner, SIZE size) {
+    const SIZE current = WindowSize(dialog);
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     ::GetMonitorInfoW(::MonitorFromWindow(owner ? owner : dialog, MONITOR_DEFAULTTOPRIMARY), &monitor);
@@ -15,13 +20,15 @@ void CentreOnOwnerOrWorkArea(HWND dialog, HWND owner) {
     RECT centreOn = work;
     if (owner && ::IsWindowVisible(owner) && !::IsIconic(owner)) ::GetWindowRect(owner, &centreOn);
 
-    const LONG width = window.right - window.left;
-    const LONG height = window.bottom - window.top;
+    const LONG width = size.cx;
+    const LONG height = size.cy;
     LONG left = (centreOn.left + centreOn.right - width) / 2;
     LONG top = (centreOn.top + centreOn.bottom - height) / 2;
     left = std::max(work.left, std::min(left, work.right - width));
     top = std::max(work.top, std::min(top, work.bottom - height));
-    ::SetWindowPos(dialog, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const bool resized = size.cx != current.cx || size.cy != current.cy;
+    ::SetWindowPos(dialog, nullptr, left, top, width, height,
+                   (resized ? 0 : SWP_NOSIZE) | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace kelvane::win32

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "windows/framework/TextFit.h"
+#include "windows/win32/DialogPlacement.h"
 #include "windows/win32/UniqueHandle.h"
 #include "windows/win32/WindowControl.h"
 
@@ -65,7 +66,7 @@ Size NeededRoom(HWND control, HDC dc) {
 }
 }  // namespace
 
-void FitControlsToTexts(HWND dialog) {
+SIZE FitControlsToTexts(HWND dialog) {
     std::vector<HWND> children;
     std::vector<TextRoom> rooms;
     {
@@ -90,12 +91,10 @@ void FitControlsToTexts(HWND dialog) {
     }
     const int wider = fitted.client.width - client.right;
     const int taller = fitted.client.height - client.bottom;
-    if (wider > 0 || taller > 0) {
-        RECT window{};
-        ::GetWindowRect(dialog, &window);
-        ::SetWindowPos(dialog, nullptr, 0, 0, window.right - window.left + wider, window.bottom - window.top + taller,
-                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    SIZE size = WindowSize(dialog);
+    if (wider > 0) size.cx += wider;
+    if (taller > 0) size.cy += taller;
+    return size;
 }
 
 }  // namespace kelvane::win32

@@ -4,7 +4,9 @@
 
 namespace kelvane::win32 {
 
-// Every control's text whole: controls grow where their text needs it, and the dialog with them.
-void FitControlsToTexts(HWND dialog);
+// Every control's text whole: controls grow where their text needs it. Returns the window size
+// the dialog needs with them, which it leaves to the dialog's placement to give it with its place
+// in one move (each move of a top-level window costs a round trip to the window system).
+SIZE FitControlsToTexts(HWND dialog);
 
 }  // namespace kelvane::win32

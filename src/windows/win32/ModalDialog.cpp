@@ -1,6 +1,5 @@
 #include "windows/win32/ModalDialog.h"
 
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,10 +28,14 @@ ModalDialog::~ModalDialog() = default;
 // process's default layout everywhere.
 INT_PTR ModalDialog::Run(HWND owner) {
     m_owner = owner;
-    const INT_PTR result = TextsRunRightToLeft() ? RunMirrored(owner)
-                                                 : ::DialogBoxParamW(m_instance, MAKEINTRESOURCEW(m_dialog.TemplateId()),
-                                                                     owner, &ModalDialog::DialogProc,
-                                                                     reinterpret_cast<LPARAM>(this));
+    const std::vector<std::uint8_t> translated = TranslatedTemplate(m_instance, m_dialog.TemplateId());
+    m_textsTranslated = !translated.empty();
+    const INT_PTR result =
+        m_textsTranslated
+            ? ::DialogBoxIndirectParamW(m_instance, reinterpret_cast<LPCDLGTEMPLATEW>(translated.data()), owner,
+                                        &ModalDialog::DialogProc, reinterpret_cast<LPARAM>(this))
+            : ::DialogBoxParamW(m_instance, MAKEINTRESOURCEW(m_dialog.TemplateId()), owner,
+                                &ModalDialog::DialogProc, reinterpret_cast<LPARAM>(this));
     // Only a window that never opened leaves the system's error to tell.
     if (result == kDialogNotOpened) {
         m_messages.ShowFailure(TextOf(TextId::WindowNotOpened, {{L"error", DecimalText(::GetLastError())}}));
@@ -40,32 +43,14 @@ INT_PTR ModalDialog::Run(HWND owner) {
     return result;
 }
 
-INT_PTR ModalDialog::RunMirrored(HWND owner) {
-    const HRSRC found = ::FindResourceW(m_instance, MAKEINTRESOURCEW(m_dialog.TemplateId()), RT_DIALOG);
-    const auto* bytes = found ? static_cast<const std::uint8_t*>(::LockResource(::LoadResource(m_instance, found))) : nullptr;
-    if (!bytes) return kDialogNotOpened;
-    std::vector<std::uint8_t> copy(bytes, bytes + ::SizeofResource(m_instance, found));
-    // An extended template (dlgVer 1, signature 0xFFFF) keeps its extended style at byte 8, an
-    // old one at byte 4.
-    const bool extended = copy.size() >= 16 && copy[0] == 1 && copy[1] == 0 && copy[2] == 0xFF && copy[3] == 0xFF;
-    const std::size_t at = extended ? 8 : 4;
-    if (copy.size() < at + 4) return kDialogNotOpened;
-    DWORD exStyle = 0;
-    std::memcpy(&exStyle, copy.data() + at, sizeof exStyle);
-    exStyle |= WS_EX_LAYOUTRTL;
-    std::memcpy(copy.data() + at, &exStyle, sizeof exStyle);
-    return ::DialogBoxIndirectParamW(m_instance, reinterpret_cast<const DLGTEMPLATE*>(copy.data()), owner,
-                                     &ModalDialog::DialogProc, reinterpret_cast<LPARAM>(this));
-}
-
 BOOL ModalDialog::InitDialog() {
     OnCreated();
     ApplyInitialisationData(m_instance, m_dialog.TemplateId(), m_window);
-    m_languageFont = ApplyLanguage(m_window);
+    m_languageFont = ApplyLanguage(m_window, m_textsTranslated);
     const bool result = m_dialog.InitDialog(*this, *this);
     // The English dialog keeps its template's geometry.
-    if (!UserLanguageCode().empty()) FitControlsToTexts(m_window);
-    CentreOnOwnerOrWorkArea(m_window, m_owner);
+    const SIZE size = UserLanguageCode().empty() ? WindowSize(m_window) : FitControlsToTexts(m_window);
+    CentreOnOwnerOrWorkArea(m_window, m_owner, size);
     ::PostMessageW(m_window, kWindowShownMessage, 0, 0);
     return result ? TRUE : FALSE;
 }

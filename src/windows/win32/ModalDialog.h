@@ -58,7 +58,6 @@ protected:
     SystemMessageBox& Messages() const { return m_messages; }
 
 private:
-    INT_PTR RunMirrored(HWND owner);
     // Posted at the end of the initialisation: it arrives once the window shows.
     static constexpr UINT kWindowShownMessage = WM_APP + 1;
 
@@ -79,6 +78,8 @@ private:
     SystemMessageBox& m_messages;
     HWND m_window = nullptr;
     HWND m_owner = nullptr;
+    // Made from its template with the texts already in the chosen language.
+    bool m_textsTranslated = false;
     std::map<int, std::unique_ptr<WindowControl>> m_controls;
     // The chosen language's face, where the template's lacks its glyphs; released after the window.
     UniqueFont m_languageFont;

@@ -1,0 +1,129 @@
+#include "windows/win32/DialogTemplateText.h"
+
+#include <cstddef>
+#include <optional>
+
+namespace kelvane {
+
+namespace {
+constexpr std::uint32_t kSetFontStyle = 0x40;  // DS_SETFONT, also part of DS_SHELLFONT
+constexpr std::size_t kHeaderSize = 26;        // version to height, before the menu
+constexpr std::size_t kItemHeaderSize = 24;    // help id to control id, before the class
+
+// Reads the template from the front and writes the copy as it goes.
+class Rewriter {
+public:
+    Rewriter(std::span<const std::uint8_t> bytes, TextTranslation translate) : m_in(bytes), m_translate(translate) {}
+
+    bool Copy(std::size_t count) {
+        if (m_at + count > m_in.size()) return false;
+        m_out.insert(m_out.end(), m_in.begin() + static_cast<std::ptrdiff_t>(m_at),
+                     m_in.begin() + static_cast<std::ptrdiff_t>(m_at + count));
+        m_at += count;
+        return true;
+    }
+
+    std::optional<std::uint16_t> Word(std::size_t at) const {
+        if (at + 2 > m_in.size()) return std::nullopt;
+        return static_cast<std::uint16_t>(m_in[at] | m_in[at + 1] << 8);
+    }
+
+    std::optional<std::uint32_t> Dword(std::size_t at) const {
+        const auto low = Word(at);
+        const auto high = Word(at + 2);
+        if (!low || !high) return std::nullopt;
+        return static_cast<std::uint32_t>(*low | *high << 16);
+    }
+
+    std::size_t At() const { return m_at; }
+
+    // Items start on a 4-byte boundary of the template: the input's padding is skipped, the
+    // copy's written anew, as a text of another length moves what follows.
+    bool Align() {
+        const std::size_t skip = (4 - m_at % 4) % 4;
+        if (m_at + skip > m_in.size()) return false;
+        m_at += skip;
+        while (m_out.size() % 4) m_out.push_back(0);
+        return true;
+    }
+
+    // A text ended by a zero; an empty one is never translated.
+    bool CopyText(bool translated) {
+        const std::optional<std::wstring> text = ReadText();
+        if (!text) return false;
+        WriteText(translated && !text->empty() ? m_translate(*text) : *text);
+        return true;
+    }
+
+    // A resource number (0xFFFF and the number) or a text; a text is translated if asked to.
+    bool CopyNameOrNumber(bool translated) {
+        const auto first = Word(m_at);
+        if (!first) return false;
+        if (*first == 0xFFFF) return Copy(4);
+        return CopyText(translated);
+    }
+
+    std::vector<std::uint8_t> Result() && { return std::move(m_out); }
+
+private:
+    std::optional<std::wstring> ReadText() {
+        std::wstring text;
+        for (std::size_t at = m_at;; at += 2) {
+            const auto unit = Word(at);
+            if (!unit) return std::nullopt;
+            if (*unit == 0) {
+                m_at = at + 2;
+                return text;
+            }
+            text.push_back(static_cast<wchar_t>(*unit));
+        }
+    }
+
+    void WriteText(std::wstring_view text) {
+        for (const wchar_t unit : text) {
+            m_out.push_back(static_cast<std::uint8_t>(unit & 0xFF));
+            m_out.push_back(static_cast<std::uint8_t>((unit >> 8) & 0xFF));
+        }
+        m_out.push_back(0);
+        m_out.push_back(0);
+    }
+
+    std::span<const std::uint8_t> m_in;
+    TextTranslation m_translate;
+    std::size_t m_at = 0;
+    std::vector<std::uint8_t> m_out;
+};
+}  // namespace
+
+std::vector<std::uint8_t> TranslateDialogTemplate(std::span<const std::uint8_t> bytes, TextTranslation translate) {
+    Rewriter rewriter(bytes, translate);
+    if (rewriter.Word(0) != 1 || rewriter.Word(2) != 0xFFFF) return {};
+    const auto style = rewriter.Dword(12);
+    const auto items = rewriter.Word(16);
+    if (!style || !items || !rewriter.Copy(kHeaderSize)) return {};
+    // The menu, the window class, then the caption.
+    if (!rewriter.CopyNameOrNumber(false) || !rewriter.CopyNameOrNumber(false)) return {};
+    if (!rewriter.CopyText(true)) return {};
+    // The font: size, weight, italic and character set, then the face.
+    if ((*style & kSetFontStyle) && (!rewriter.Copy(6) || !rewriter.CopyText(false))) return {};
+    for (std::uint16_t item = 0; item < *items; ++item) {
+        if (!rewriter.Align() || !rewriter.Copy(kItemHeaderSize)) return {};
+        if (!rewriter.CopyNameOrNumber(false) || !rewriter.CopyNameOrNumber(true)) return {};
+        // The creation data: its length in bytes, then the bytes.
+        const auto extra = rewriter.Word(rewriter.At());
+        if (!extra || !rewriter.Copy(2u + *extra)) return {};
+    }
+    return std::move(rewriter).Result();
+}
+
+bool MirrorDialogTemplate(std::vector<std::uint8_t>& copy) {
+    constexpr std::uint32_t kLayoutRightToLeft = 0x00400000;  // WS_EX_LAYOUTRTL
+    constexpr std::size_t kExtendedStyle = 8;                   // after dlgVer, signature, helpID
+    if (copy.size() < kHeaderSize || copy[0] != 1 || copy[1] != 0 || copy[2] != 0xFF || copy[3] != 0xFF) return false;
+    for (std::size_t byte = 0; byte < 4; ++byte) {
+        copy[kExtendedStyle + byte] |= static_cast<std::uint8_t>(kLayoutRightToLeft >> (8 * byte));
+    }
+    return true;
+}
+
+}  // namespace kelvane

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "windows/win32/DialogTemplateText.h"
+
+namespace kelvane {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::uint32_t kSetFont = 0x40;
+constexpr std::uint16_t kNumber = 0xFFFF;
+
+// A text or, where number is set, a resource number in a text's place.
+struct NameOrNumber {
+    std::wstring text;
+    std::uint16_t number = 0;
+};
+
+struct Item {
+    NameOrNumber windowClass;
+    NameOrNumber title;
+    Bytes creationData;
+};
+
+void Put16(Bytes& bytes, std::uint32_t value) {
+    bytes.push_back(static_cast<std::uint8_t>(value & 0xFF));
+    bytes.push_back(static_cast<std::uint8_t>((value >> 8) & 0xFF));
+}
+
+void Put32(Bytes& bytes, std::uint32_t value) {
+    Put16(bytes, value & 0xFFFF);
+    Put16(bytes, value >> 16);
+}
+
+void PutText(Bytes& bytes, const std::wstring& text) {
+    for (const wchar_t unit : text) Put16(bytes, static_cast<std::uint32_t>(unit));
+    Put16(bytes, 0);
+}
+
+void PutNameOrNumber(Bytes& bytes, const NameOrNumber& name) {
+    if (name.number) {
+        Put16(bytes, kNumber);
+        Put16(bytes, name.number);
+    } else {
+        PutText(bytes, name.text);
+    }
+}
+
+// An extended template as the resource compiler lays it out, each control on a 4-byte boundary.
+Bytes Template(std::uint32_t style, const std::wstring& caption, const std::vector<Item>& items) {
+    Bytes bytes;
+    Put16(bytes, 1);
+    Put16(bytes, kNumber);
+    Put32(bytes, 7);          // help id
+    Put32(bytes, 0x40000);    // extended style
+    Put32(bytes, style);
+    Put16(bytes, static_cast<std::uint32_t>(items.size()));
+    for (const std::uint32_t at : {0u, 0u, 358u, 214u}) Put16(bytes, at);
+    Put16(bytes, 0);  // no menu
+    PutNameOrNumber(bytes, {L"KelvaneClass"});
+    PutText(bytes, caption);
+    if (style & kSetFont) {
+        Put16(bytes, 11);
+        Put16(bytes, 400);
+        bytes.push_back(1);    // italic
+        bytes.push_back(238);  // character set
+        PutText(bytes, L"Microsoft Sans Serif");
+    }
+    std::uint32_t id = 1000;
+    for (const Item& item : items) {
+        while (bytes.size() % 4) bytes.push_back(0);
+        Put32(bytes, 0);
+        Put32(bytes, 0);
+        Put32(bytes, 0x50000000 + id);
+        for (const std::uint32_t at : {7u, 9u, 344u, 16u}) Put16(bytes, at);
+        Put32(bytes, id++);
+        PutNameOrNumber(bytes, item.windowClass);
+        PutNameOrNumber(bytes, item.title);
+        Put16(bytes, static_cast<std::uint32_t>(item.creationData.size()));
+        bytes.insert(bytes.end(), item.creationData.begin(), item.creationData.end());
+    }
+    return bytes;
+}
+
+const std::map<std::wstring, std::wstring> kGerman = {
+    {L"Kelvane", L"Kelvane (Deutsch)"},
+    {L"Exit", L"Beenden"},
+    {L"Write data to camera", L"Daten auf die Kamera schreiben"},
+    {L"1. Select the disk drive.", L"1. W\u00e4hlen Sie das Laufwerk."},
+};
+std::vector<std::wstring> g_asked;
+
+std::wstring German(std::wstring_view english) {
+    g_asked.emplace_back(english);
+    const auto found = kGerman.find(std::wstring(english));
+    return found == kGerman.end() ? std::wstring(english) : found->second;
+}
+
+// The main dialog's kinds of control: buttons and statics by class name and by number, an icon
+// by resource number, a control with creation data of odd length, controls without text.
+std::vector<Item> Controls(bool german) {
+    const auto text = [german](const std::wstring& english) {
+        return NameOrNumber{german && kGerman.count(english) ? kGerman.at(english) : english};
+    };
+    return {
+        {{L"Button"}, text(L"Write data to camera"), {}},
+        {{L"", 0x0080}, text(L"Exit"), {}},
+        {{L"SysListView32"}, {L""}, {}},
+        {{L"", 0x0082}, {L"", 3}, {}},
+        {{L"Static"}, text(L"1. Select the disk drive."), {0x11, 0x22, 0x33}},
+        {{L"Static"}, text(L"Not in the catalogue"), {}},
+        {{L"Edit"}, {L""}, {0x44, 0x55}},
+    };
+}
+
+TEST(DialogTemplateText, GivesEachTextItsTranslationAndKeepsTheRest) {
+    for (const std::uint32_t style : {0x90C800C0u, 0x90C80080u}) {
+        g_asked.clear();
+        const Bytes translated = TranslateDialogTemplate(Template(style, L"Kelvane", Controls(false)), &German);
+        EXPECT_EQ(translated, Template(style, L"Kelvane (Deutsch)", Controls(true))) << std::hex << style;
+        // Neither empty texts nor resource numbers, class names or the font's face are asked for.
+        const std::vector<std::wstring> asked = {L"Kelvane", L"Write data to camera", L"Exit",
+                                                 L"1. Select the disk drive.", L"Not in the catalogue"};
+        EXPECT_EQ(g_asked, asked) << std::hex << style;
+    }
+}
+
+TEST(DialogTemplateText, AnEmptyCaptionStaysEmpty) {
+    g_asked.clear();
+    const Bytes bare = Template(0x90C800C0, L"", {{{L"Static"}, {L""}, {}}});
+    EXPECT_EQ(TranslateDialogTemplate(bare, &German), bare);
+    EXPECT_TRUE(g_asked.empty());
+}
+
+TEST(DialogTemplateText, RefusesTheOldFormAndATemplateCutShort) {
+    Bytes old = Template(0x90C800C0, L"Kelvane", Controls(false));
+    old[2] = 0;  // no extended signature
+    EXPECT_TRUE(TranslateDialogTemplate(old, &German).empty());
+
+    const Bytes whole = Template(0x90C800C0, L"Kelvane", Controls(false));
+    for (std::size_t length = 0; length < whole.size(); ++length) {
+        EXPECT_TRUE(TranslateDialogTemplate(Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length)), &German).empty())
+            << length;
+    }
+}
+
+// A right-to-left language's dialog: its extended style gains the mirrored layout, and nothing
+// else of the template changes; the old form is left as it is.
+TEST(DialogTemplateText, AMirroredTemplateDiffersInItsLayoutBitAlone) {
+    const Bytes whole = Template(0x90C800C0, L"Kelvane", Controls(false));
+    Bytes mirrored = whole;
+    ASSERT_TRUE(MirrorDialogTemplate(mirrored));
+    Bytes expected = whole;
+    expected[10] |= 0x40;  // WS_EX_LAYOUTRTL, 0x00400000, in the little-endian extended style at byte 8
+    EXPECT_EQ(mirrored, expected);
+
+    Bytes old = whole;
+    old[2] = 0;
+    const Bytes before = old;
+    EXPECT_FALSE(MirrorDialogTemplate(old));
+    EXPECT_EQ(old, before);
+}
+
+}  // namespace
+}  // namespace kelvane
