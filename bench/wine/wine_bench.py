@@ -37,6 +37,8 @@ def parse_args():
     parser.add_argument("--e2e", nargs=3, metavar=("DRIVER", "DRIVE_TOOL", "PROBE_DLL"),
                         help="the end-to-end tools of the same bitness, for the countdown phase")
     parser.add_argument("--runs", type=int, default=31, help="runs of each program (at least 15)")
+    parser.add_argument("--languages", nargs="+", choices=sorted(LANGUAGES), default=list(LANGUAGES),
+                        help="time the start-up in these languages only")
     parser.add_argument("--settle-ms", type=int, default=500,
                         help="wait after the window shows before peak memory is read")
     return parser.parse_args()
@@ -219,11 +221,11 @@ def measure(world, args):
     for path in (args.timer, *paths.values()):
         if not os.path.isfile(path):
             raise RuntimeError(f"missing {path}: build the Windows targets first")
-    runs = [(language, name) for language in LANGUAGES for name in PROGRAMS]
+    runs = [(language, name) for language in args.languages for name in PROGRAMS]
     startup = {run: [] for run in runs}
     memory = {run: [] for run in runs}
     others = []
-    timers = {language: StartupTimer(world, args.timer, locale) for language, locale in LANGUAGES.items()}
+    timers = {language: StartupTimer(world, args.timer, LANGUAGES[language]) for language in args.languages}
     try:
         # Once each, untimed: the server, the DLLs and the prefix's registry are warm afterwards.
         for language, name in runs:
@@ -248,11 +250,11 @@ def measure(world, args):
     return startup, memory, busy, max(others)
 
 
-def report_startup_and_memory(startup, memory, runs, settle_ms):
+def report_startup_and_memory(startup, memory, runs, settle_ms, languages):
     print(f"start-up to a visible window: {runs} interleaved runs of each, warm wineserver; timed "
           f"inside Wine by startup_timer.exe, from just before CreateProcess to the first visible "
           f"top-level window of the new process's main thread, looked for every 1 ms")
-    for language in LANGUAGES:
+    for language in languages:
         kelvane, bare = startup[(language, "kelvane.exe")], startup[(language, "bare_dialog.exe")]
         print(f"  in {language} ({LANGUAGES[language]})")
         print(f"    {'kelvane.exe':16} {spread(kelvane)}")
@@ -268,7 +270,7 @@ def report_startup_and_memory(startup, memory, runs, settle_ms):
         print(f"    median of the {len(paired)} ratios within a round {statistics.median(paired):.3f}")
     print(f"peak memory: VmHWM of the Wine process running the program, read from /proc "
           f"{settle_ms} ms after its window showed; median of {runs} runs")
-    for language in LANGUAGES:
+    for language in languages:
         for name in PROGRAMS:
             values = memory[(language, name)]
             print(f"  {name:16} {language:8} median {statistics.median(values):5.1f} MiB  "
@@ -340,7 +342,7 @@ def main():
     if busy > 0.5 or others:
         print("note: the machine was busy with other work while measuring: start-up figures are "
               "noisier and slower than on a quiet machine (the ratio suffers less, as the runs interleave)")
-    report_startup_and_memory(startup, memory, args.runs, args.settle_ms)
+    report_startup_and_memory(startup, memory, args.runs, args.settle_ms, args.languages)
     report_sizes(args)
     report_countdown_phase(args)
 
