@@ -51,6 +51,10 @@ public:
     Size IconSize() const override { return {32, 32}; }
     void PaintIcon(IconHandle icon, Point at) override { paintedIcons.push_back({icon, at}); }
     int VerticalScrollBarWidth() const override { return 17; }
+    void PaintNow() override {
+        ++paints;
+        if (onPaint) onPaint();
+    }
     void DoModal(CDialogEx& dialog) override { modalRuns.push_back(&dialog); if (runModal) runModal(dialog); }
 
     // Controls of the template
@@ -92,6 +96,8 @@ public:
     std::vector<PaintedIcon> paintedIcons;
     std::vector<CDialogEx*> modalRuns;
     std::function<void(CDialogEx&)> runModal;
+    int paints = 0;
+    std::function<void()> onPaint;  // runs as the window paints
 };
 
 }  // namespace kelvane::testing

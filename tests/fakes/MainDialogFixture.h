@@ -37,7 +37,11 @@ protected:
     }
     void RemoveDrive(wchar_t letter) { system.drives.drives.erase(letter); }
 
-    void Open() { ASSERT_TRUE(dialog.InitDialog(window, window)); }
+    // The dialog is made, then shown.
+    void Open() {
+        ASSERT_TRUE(dialog.InitDialog(window, window));
+        dialog.WindowShown();
+    }
 
     // A user's click on a row changes the selection, then the list notifies the dialog.
     void ClickRow(std::optional<int> row) {

@@ -22,7 +22,10 @@ protected:
     }
     void RemoveDrive(wchar_t letter) { system.drives.drives.erase(letter); }
 
-    void Open() { presenter.Open(); }
+    void Open() {
+        presenter.Open();
+        presenter.Shown();
+    }
 
     // A user's click on a row changes the selection, then the list tells the presenter.
     void ClickRow(std::optional<int> row) {

@@ -182,6 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzedDataProvider input(data, size);
     Session s;
     FUZZ_CHECK(s.dialog.InitDialog(s.window, s.window));
+    s.dialog.WindowShown();
     CheckConsistent(s);
 
     std::optional<std::int32_t> lastNumber;  // the countdown's number while its timer runs

@@ -36,10 +36,9 @@ std::optional<Announcement> StepAnnouncement(WorkflowState state) {
 CKelvanePresenter::CKelvanePresenter(MainView& view, const WorkflowServices& services)
     : m_view(view), m_services(services) {}
 
-void CKelvanePresenter::Open() {
-    UpdateSecondsLabel(kShortLeadSeconds);
-    RefreshDriveList();
-}
+void CKelvanePresenter::Open() { UpdateSecondsLabel(kShortLeadSeconds); }
+
+void CKelvanePresenter::Shown() { RefreshDriveList(); }
 
 void CKelvanePresenter::DrivesChanged() { RefreshDriveList(); }
 

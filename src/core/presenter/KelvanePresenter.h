@@ -34,8 +34,10 @@ public:
     CKelvanePresenter(const CKelvanePresenter&) = delete;
     CKelvanePresenter& operator=(const CKelvanePresenter&) = delete;
 
-    // The window has opened: the seconds line shows 60 and the first scan runs.
+    // The window is being made: its seconds line shows 60, as its first frame shows it.
     void Open();
+    // The window's first frame is on screen: the first scan of the drives runs.
+    void Shown();
 
     // The drives may have changed: a device arrived or was removed, a card was mounted or unmounted.
     void DrivesChanged();

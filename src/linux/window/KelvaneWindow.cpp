@@ -52,17 +52,18 @@ KelvaneWindow::KelvaneWindow(const WorkflowServices& services, sigc::signal<void
       m_step5(Translate(kStep5)),
       m_buttons(Gtk::Orientation::HORIZONTAL) {
     BuildLayout();
+    m_presenter.Open();
 
-    // The presenter opens once the window has drawn its first frame, the next frame shows its
-    // list: its first reading of the drives waits on GIO's volume monitor, which the window's face
-    // need not wait for.
+    // The drives are read once the window has drawn its first frame, the next frame shows its
+    // list: the first reading waits on GIO's volume monitor, which the window's face need not
+    // wait for.
     m_firstPaint = signal_realize().connect([this] {
         m_firstPaint.disconnect();
         m_firstPaint = get_frame_clock()->signal_paint().connect(
             [this] {
                 m_firstPaint.disconnect();
                 m_opening = Glib::signal_idle().connect([this] {
-                    m_presenter.Open();
+                    m_presenter.Shown();
                     return false;
                 });
             },

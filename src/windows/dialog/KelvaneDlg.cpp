@@ -66,14 +66,17 @@ bool CKelvaneDlg::OnInitDialog() {
     // Room for a scroll bar is kept whether or not one shows.
     const int columnWidth = m_listDrives->ClientRect().Width() - Window().VerticalScrollBarWidth();
     m_listDrives->InsertColumn(0, TextOf(TextId::DriveListTitle), columnWidth);
-
+    // Before the controls are fitted to their texts: the seconds line is one of them.
     m_presenter.Open();
     return true;
 }
 
-// The window's icons are not painted inside it, and setting them costs a few milliseconds at
-// start under Wine, where each is made into an X property: they follow once the window shows.
+// The first frame needs neither the drives nor the window's icons, which are not painted inside
+// it: the scan, the rows and look it leads to, and the icons (under Wine each is made into an X
+// property) follow once the window has been painted, a few milliseconds later.
 void CKelvaneDlg::OnWindowShown() {
+    Window().PaintNow();
+    m_presenter.Shown();
     Window().SetIcon(m_hIcon, true);
     Window().SetIcon(m_hIcon, false);
 }

@@ -38,6 +38,8 @@ public:
     virtual Size IconSize() const = 0;
     // Paints the minimised window: its icon background, then `icon` at `at` in client coordinates.
     virtual void PaintIcon(IconHandle icon, Point at) = 0;
+    // Paints the window and its controls now, ahead of the messages waiting.
+    virtual void PaintNow() = 0;
     // Runs `dialog` modally, owned by this window; returns when it has closed.
     virtual void DoModal(CDialogEx& dialog) = 0;
 };

@@ -101,6 +101,8 @@ void ModalDialog::PaintIcon(IconHandle icon, Point at) {
 
 int ModalDialog::VerticalScrollBarWidth() const { return ::GetSystemMetrics(SM_CXVSCROLL); }
 
+void ModalDialog::PaintNow() { ::RedrawWindow(m_window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN); }
+
 void ModalDialog::DoModal(CDialogEx& dialog) { ModalDialog(m_instance, dialog, m_messages).Run(m_window); }
 
 WindowPort& ModalDialog::Control(int id) {

@@ -44,6 +44,7 @@ public:
     Size IconSize() const override;
     void PaintIcon(IconHandle icon, Point at) override;
     int VerticalScrollBarWidth() const override;
+    void PaintNow() override;
     void DoModal(CDialogEx& dialog) override;
 
 protected:

@@ -297,6 +297,7 @@ TEST_P(RestartFrom, TheWindowLooksAsAtAFreshStart) {
     FakeView fresh;
     CKelvanePresenter started(fresh, system.Workflow());
     started.Open();
+    started.Shown();
     EXPECT_EQ(view.rows, fresh.rows);
     EXPECT_FALSE(view.selected.has_value());
     EXPECT_EQ(view.look, fresh.look);

@@ -57,6 +57,7 @@ private:
 struct CountingOnCamera {
     CountingOnCamera() {
         presenter.Open();
+        presenter.Shown();
         view.selected = 0;
         presenter.ListClicked();
         presenter.Write();

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 #include <set>
 
 #include "windows/dialog/AboutDlg.h"
@@ -24,15 +25,21 @@ TEST_F(MainDialog, ConstructedWithNothingAttachedOrShown) {
 }
 
 TEST_F(MainDialog, OpeningSetsUpMenuIconsFontsHeaderColumnAndLabel) {
-    Open();
+    ASSERT_TRUE(dialog.InitDialog(window, window));
     ASSERT_EQ(window.systemMenu.size(), 2U);
     EXPECT_EQ(window.systemMenu[0].text, L"-");
     EXPECT_EQ(window.systemMenu[1].command, 0x0010U);
     EXPECT_EQ(window.systemMenu[1].text, L"&About Kelvane...");
-    // The icons follow once the window shows.
+    // The drives and the icons follow once the window has shown its first frame.
     EXPECT_EQ(window.bigIcon, IconHandle::None);
     EXPECT_EQ(window.smallIcon, IconHandle::None);
+    EXPECT_EQ(system.drives.maskQueries, 0);
+    std::optional<int> scansAtPaint;
+    window.onPaint = [&] { scansAtPaint = system.drives.maskQueries; };
     dialog.WindowShown();
+    EXPECT_EQ(window.paints, 1);
+    EXPECT_EQ(scansAtPaint, 0);
+    EXPECT_GT(system.drives.maskQueries, 0);
     EXPECT_EQ(window.bigIcon, dialog.m_hIcon);
     EXPECT_EQ(window.smallIcon, dialog.m_hIcon);
 
