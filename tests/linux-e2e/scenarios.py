@@ -1139,6 +1139,8 @@ def c_locale_english(lane, check):
     check.require("the program ends", lane.wait_exit(5))
 
 
+import access  # noqa: E402 (its scenarios build on the steps above)
+
 DESKS = {"desktop": desktop.DesktopDesk}
 
 LANES = {
@@ -1150,6 +1152,7 @@ LANES = {
     "desktop": [desktop_card_arrives, card_selected, write_next_minute, desktop_switched_off,
                 list_changes_while_off, success_message, desktop_unlabelled, desktop_unmounted, desktop_optical, escape_closes],
     "languages": [german, polish] + EVERY_LANGUAGE + [c_locale_english],
+    "access": [access.access_tree, access.access_countdown, access.access_restart_and_failure, access.access_styles],
 }
 
 

@@ -156,7 +156,9 @@ void KelvaneWindow::BuildList() {
     m_listFrame.set_min_content_height(kListHeight);
     // Named for what they scroll; unnamed, GTK would give them the name of their class.
     for (Gtk::Widget* bar : {m_listFrame.get_hscrollbar(), m_listFrame.get_vscrollbar()}) {
-        if (bar) SetAccessibleName(*bar, TextOf(TextId::DriveListTitle));
+        for (Gtk::Widget* part = bar; part; part = part->get_first_child()) {
+            SetAccessibleName(*part, TextOf(TextId::DriveListTitle));
+        }
     }
 }
 
@@ -255,7 +257,9 @@ void KelvaneWindow::OpenMessageBox(const std::wstring& text) {
     m_message->add_action_widget(*ok, Gtk::ResponseType::OK);
     m_message->set_default_response(Gtk::ResponseType::OK);
     m_message->signal_response().connect([this](int) { MessageClosed(); });
-    m_message->show();
+    // Presented, not only shown: the keyboard, and so a screen reader, goes to it also where no
+    // window manager gives it the focus.
+    m_message->present();
 }
 
 // Without a window manager to hand it back, the keyboard would stay with the closed message:
