@@ -255,8 +255,8 @@ def access_countdown(lane, check):
     set_wall_offset(lane, "+0")
 
 
-@scenario("Keyboard: Restart during a countdown and a failed write; the focus on a widget that can be pressed "
-          "after each, and Escape ends the program")
+@scenario("Keyboard: Write pressed with Space, Restart during the countdown and a failed write; the focus on a "
+          "widget that can be pressed after each, and Escape ends the program")
 def access_restart_and_failure(lane, check):
     session = Session(lane)
     card = lane.recall(check, "card", "the card of the scenario before")
@@ -265,10 +265,14 @@ def access_restart_and_failure(lane, check):
     row = x.drive_row(card.mount_point, card.label, card.root)
     session.key("shift+Tab")
     wait_state(lane, "DriveSelected")
-    session.key("Return")
-    wait_state(lane, "Countdown")
+    # Over Restart to Write, which Space presses: Write, with the focus, is disabled at once.
     session.key("Tab")
-    check_focus(lane, check, "Tab from the row in the countdown", "push button", x.RESTART)
+    session.key("Tab")
+    check_focus(lane, check, "Tab, Tab from the row", "push button", x.WRITE)
+    session.key("space")
+    view, problems = wait_state(lane, "Countdown")
+    check.extend("look (countdown)", problems)
+    check_focus(lane, check, "the countdown started from Write (Write disabled)", "push button", x.RESTART)
     sent = session.key("space")
     session.wait_told(check, "step 1 after Restart", lambda t: t == x.STEPS[1], sent, sent)
     wait_state(lane, "SelectDrive")
@@ -334,12 +338,13 @@ def write_desktop_settings(path, scheme, high_contrast):
 
 
 def line_contrasts(lane, shot):
-    """{line: (text colour, background, ratio)} of the step lines and the seconds line, read from
-    the screenshot, and which of them are bold."""
+    """{line: (text colour, background, ratio, bold)} of the step lines, the seconds line and the
+    countdown box while it shows, read from the screenshot."""
     view = lane.window.view()
     left, top = lane.window._content_origin()
     lines = {f"step {n}": view.step(n) for n in range(1, 6)}
     lines["seconds line"] = view.seconds
+    lines["countdown box"] = view.countdown
     found = {}
     for name, line in lines.items():
         if line is None:
@@ -381,6 +386,21 @@ def access_styles(lane, check):
             check.true(f"{name}: the window {'dark' if scheme == 'prefer-dark' else 'light'}",
                        dark if scheme == "prefer-dark" else light,
                        repr({line: b for line, (_, b, _, _) in found.items()}))
+            # A countdown: step 3 and the seconds line bold, the box beside them.
+            lane.window.key("shift+Tab")
+            wait_state(lane, "DriveSelected")
+            lane.window.key("Return")
+            view, problems = wait_state(lane, "Countdown")
+            check.extend(f"{name}: look (countdown)", problems)
+            time.sleep(0.3)
+            counting = line_contrasts(lane, shoot(lane, f"{name}-countdown"))
+            for line in ("step 3", "seconds line", "countdown box"):
+                if not check.true(f"{name}: the {line} during the countdown", line in counting):
+                    continue
+                text, background, ratio, bold = found[f"{line} (countdown)"] = counting[line]
+                check.true(f"{name}: the {line}{' (bold)' if bold else ''} during the countdown at "
+                           f"{LEAST_CONTRAST}:1 at least", ratio >= LEAST_CONTRAST,
+                           f"{ratio:.2f}:1, text {text} on {background}")
             lane.figure(f"contrast in the {name} style: " + ", ".join(
                 f"{line}{' bold' if bold else ''} {ratio:.2f}:1" for line, (_, _, ratio, bold) in found.items()))
             if name != STYLES[-1][0]:
