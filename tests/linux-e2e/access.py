@@ -251,7 +251,8 @@ def access_countdown(lane, check):
     check_focus(lane, check, "the message open", "push button", "OK", x.MESSAGE_TITLE)
     lane.window.key_to(x.MESSAGE_TITLE, "Return")
     check.true("Enter closes the message", lane.wait_until(lambda: not lane.window.dialogs(), 3))
-    check_focus(lane, check, "the message closed (no card listed)", "push button", x.EXIT)
+    focus = check_focus(lane, check, "the message closed (no card listed)", "list item", x.HINT_ROW)
+    check.true("the row given the focus is not selected", focus is not None and not focus.selected)
     set_wall_offset(lane, "+0")
 
 
@@ -263,8 +264,12 @@ def access_restart_and_failure(lane, check):
     lane.desk.insert(card)
     wait_state(lane, "SelectDrive")
     row = x.drive_row(card.mount_point, card.label, card.root)
-    session.key("shift+Tab")
-    wait_state(lane, "DriveSelected")
+    # The list read anew keeps the focus, on its first row, which is not selected until Space.
+    focus = check_focus(lane, check, "the card listed with the focus in the list", "list item", row)
+    check.true("the row given the focus is not selected", focus is not None and not focus.selected)
+    session.key("space")
+    view, problems = wait_state(lane, "DriveSelected")
+    check.extend("look after Space on the row", problems)
     # Over Restart to Write, which Space presses: Write, with the focus, is disabled at once.
     session.key("Tab")
     session.key("Tab")
@@ -275,15 +280,17 @@ def access_restart_and_failure(lane, check):
     check_focus(lane, check, "the countdown started from Write (Write disabled)", "push button", x.RESTART)
     sent = session.key("space")
     session.wait_told(check, "step 1 after Restart", lambda t: t == x.STEPS[1], sent, sent)
-    wait_state(lane, "SelectDrive")
-    check_focus(lane, check, "after Restart (Restart disabled)", "push button", x.EXIT)
+    view, problems = wait_state(lane, "SelectDrive")
+    check.extend("look after Restart (nothing selected)", problems)
+    focus = check_focus(lane, check, "after Restart (Restart disabled)", "list item", row)
+    check.true("the row given the focus is not selected", focus is not None and not focus.selected)
 
     locked = lane.desk.make_card("LOCKED", 8 * MiB, read_only=True)
     lane.desk.insert(locked)
     locked_row = x.drive_row(locked.mount_point, locked.label, locked.root)
     lane.wait_view(lambda v: locked_row in v.row_texts)
-    # Into the list, to its first row, then down to the read-only card.
-    session.key("shift+Tab")
+    # The list read anew keeps the focus on its first row; Home selects it, Down the read-only card.
+    check_focus(lane, check, "a card arrived", "list item", row)
     session.key("Home")
     check_focus(lane, check, "Home in the list", "list item", row)
     session.key("Down")

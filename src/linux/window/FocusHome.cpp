@@ -5,7 +5,7 @@ namespace kelvane::gtk {
 FocusHome FocusHomeOf(const StepLook& look) {
     if (look.writeEnabled) return FocusHome::Write;
     if (look.restartEnabled) return FocusHome::Restart;
-    return FocusHome::Exit;
+    return FocusHome::List;
 }
 
 }  // namespace kelvane::gtk

@@ -62,7 +62,7 @@ void KelvaneWindow::ShowLook(const StepLook& look) {
 // The focus is never left on a widget that is disabled, hidden or gone.
 void KelvaneWindow::KeepFocus() {
     if (const Gtk::Widget* focus = get_focus(); focus && focus->is_sensitive() && focus->get_mapped()) return;
-    Gtk::Button* home = &m_exit;
+    Gtk::Widget* home = &m_exit;  // when the list has no row
     switch (FocusHomeOf(m_look)) {
         case FocusHome::Write:
             home = &m_write;
@@ -70,9 +70,12 @@ void KelvaneWindow::KeepFocus() {
         case FocusHome::Restart:
             home = &m_restart;
             break;
-        case FocusHome::Exit:
+        case FocusHome::List:
+            // A row given the focus by the program is not selected; only a key or a click selects.
+            if (Gtk::ListBoxRow* first = m_list.get_row_at_index(0)) home = first;
             break;
     }
+    const SignalBlock muted(m_selectionChanged);
     home->grab_focus();
     // Moved by the program, not by a key: shown, so that a keyboard user sees where it went.
     set_focus_visible(true);

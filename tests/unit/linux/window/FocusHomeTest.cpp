@@ -6,15 +6,16 @@
 namespace kelvane::gtk {
 namespace {
 
-// Each state's look as the window shows it: the focus goes to a button that can be pressed there.
-TEST(FocusHome, AButtonThatCanBePressedInEachState) {
+// Each state's look as the window shows it: the focus goes to a button that can be pressed there,
+// else to the list.
+TEST(FocusHome, AButtonThatCanBePressedElseTheList) {
     const struct {
         WorkflowState state;
         FocusHome home;
     } cases[] = {
-        {WorkflowState::Reset, FocusHome::Exit},
-        {WorkflowState::NoCamera, FocusHome::Exit},
-        {WorkflowState::SelectDrive, FocusHome::Exit},
+        {WorkflowState::Reset, FocusHome::List},
+        {WorkflowState::NoCamera, FocusHome::List},
+        {WorkflowState::SelectDrive, FocusHome::List},
         {WorkflowState::DriveSelected, FocusHome::Write},
         {WorkflowState::Countdown, FocusHome::Restart},
         {WorkflowState::Disconnected, FocusHome::Restart},
