@@ -1057,6 +1057,11 @@ def countdown_in(lane, check, tr):
                    any(tr.seconds_label(n) in texts for n in (value - 1, value, value + 1)), repr(texts))
         check_box_side_in(check, info["view"], tr)
         check_buttons_in(check, info["view"], tr)
+        # To a screen reader, in the language: the current step line and the rows by their text.
+        nodes = lane.window.nodes()
+        check.equal("the lines described", {n.text: n.description for n in nodes if n.role == "label" and n.description},
+                    {tr.steps()[3]: tr("Current step")})
+        check.equal("the rows' names", [n.name for n in nodes if n.role == "list item"], info["view"].row_texts)
     finally:
         lane.desk.eject(card)
 
