@@ -301,8 +301,8 @@ def access_restart_and_failure(lane, check):
     check.require("the create message", dialogs)
     check.equal("the message's text", "\n".join(dialogs[0].texts), x.CREATE_MESSAGE)
     check_focus(lane, check, "the failure message open", "push button", "OK", x.MESSAGE_TITLE)
-    lane.window.key_to(x.MESSAGE_TITLE, "Return")
-    check.true("Enter closes the message", lane.wait_until(lambda: not lane.window.dialogs(), 3))
+    lane.window.key_to(x.MESSAGE_TITLE, "Escape")
+    check.true("Escape closes the message", lane.wait_until(lambda: not lane.window.dialogs(), 3))
     check_focus(lane, check, "the failure message closed", "list item", locked_row)
     wait_state(lane, "DriveSelected")
 
