@@ -12,6 +12,8 @@ source "$root/scripts/packages.sh"
 ensure_packages cmake make g++ pkg-config libgtkmm-4.0-dev python3 dpkg-dev gettext
 # The icon: librsvg renders it from its SVG.
 ensure_packages librsvg2-bin
+# libadwaita: the window follows the desktop's dark and high-contrast styles through it.
+ensure_packages libadwaita-1-dev
 # What dpkg-buildpackage needs: debhelper and the Build-Depends of debian/control.
 ensure_packages debhelper libglib2.0-dev-bin pkgconf
 # The build reads and writes the translations' .po files with polib.

@@ -18,6 +18,8 @@ ensure_packages cmake make g++ pkg-config libgtkmm-4.0-dev adwaita-icon-theme py
 ensure_packages librsvg2-bin
 # The build reads and writes the translations' .po files with polib.
 ensure_packages python3-polib
+# libadwaita: the window follows the desktop's dark and high-contrast styles through it.
+ensure_packages libadwaita-1-dev
 
 build="$root/build/linux"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null

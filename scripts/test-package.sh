@@ -33,6 +33,8 @@ ensure_packages cmake make g++ pkg-config libgtkmm-4.0-dev python3 dpkg-dev desk
 }
 # The icon: librsvg renders it from its SVG.
 ensure_packages librsvg2-bin || give_up "could not install librsvg"
+# libadwaita: the window follows the desktop's dark and high-contrast styles through it.
+ensure_packages libadwaita-1-dev || give_up "could not install libadwaita"
 # The build reads and writes the translations' .po files with polib.
 ensure_packages python3-polib || give_up "could not install polib"
 

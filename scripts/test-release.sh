@@ -27,6 +27,8 @@ ensure_packages git cmake make g++ pkg-config libgtkmm-4.0-dev python3 dpkg-dev 
 }
 # The icon: librsvg renders it from its SVG, icoutils packs the Windows icon.
 ensure_packages librsvg2-bin icoutils || give_up "could not install the icon's tools"
+# libadwaita: the window follows the desktop's dark and high-contrast styles through it.
+ensure_packages libadwaita-1-dev || give_up "could not install libadwaita"
 # The build reads and writes the translations' .po files with polib.
 ensure_packages python3-polib || give_up "could not install polib"
 # The version check reads the exe's version resource with pefile.

@@ -28,6 +28,8 @@ ensure_packages fonts-wqy-microhei || exit 1
 ensure_packages fonts-dejavu-core fonts-tlwg-loma-ttf fonts-lohit-deva || exit 1
 # The icon: librsvg renders it from its SVG, icoutils packs the Windows icon.
 ensure_packages librsvg2-bin icoutils || exit 1
+# libadwaita: the window follows the desktop's dark and high-contrast styles through it.
+ensure_packages libadwaita-1-dev || exit 1
 # The desktop's storage stack for the Linux end-to-end lane "desktop"; its recommendations would
 # bring file-system tools and services that the lane does not use.
 ensure_packages --no-install-recommends udev udisks2 polkitd gvfs gvfs-daemons || exit 1

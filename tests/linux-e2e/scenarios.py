@@ -1,13 +1,15 @@
 """The scenarios: what a user does with kelvane and what the user must see.
 
-Five lanes, each with its own program, desk and cards. "camera" takes the program through a
+Six lanes, each with its own program, desk and cards. "camera" takes the program through a
 countdown that ends in the success message, "cards" through the kinds of cards (hostile ones
 too) and a countdown that ends in the timeout message; between them they see both sides of
 the 45-second rule. "clock" steps the program's wall clock during its countdowns. "desktop"
 runs on a desktop's storage stack (udev, udisks2, gvfs) and switches the camera off as a
 camera does: its device vanishes before its mount goes. "languages" starts the program in
 every language of po/LINGUAS (German from LANG, the others from LANGUAGE; right-to-left ones
-mirrored), and under the C locale.
+mirrored), and under the C locale. "access" (access.py) works the window with the keyboard
+alone while a listener hears what a screen reader would, and reads its colours in the desktop's
+light, dark and high-contrast styles.
 """
 
 import datetime
@@ -1055,6 +1057,11 @@ def countdown_in(lane, check, tr):
                    any(tr.seconds_label(n) in texts for n in (value - 1, value, value + 1)), repr(texts))
         check_box_side_in(check, info["view"], tr)
         check_buttons_in(check, info["view"], tr)
+        # To a screen reader, in the language: the current step line and the rows by their text.
+        nodes = lane.window.nodes()
+        check.equal("the lines described", {n.text: n.description for n in nodes if n.role == "label" and n.description},
+                    {tr.steps()[3]: tr("Current step")})
+        check.equal("the rows' names", [n.name for n in nodes if n.role == "list item"], info["view"].row_texts)
     finally:
         lane.desk.eject(card)
 
@@ -1139,6 +1146,8 @@ def c_locale_english(lane, check):
     check.require("the program ends", lane.wait_exit(5))
 
 
+import access  # noqa: E402 (its scenarios build on the steps above)
+
 DESKS = {"desktop": desktop.DesktopDesk}
 
 LANES = {
@@ -1150,6 +1159,7 @@ LANES = {
     "desktop": [desktop_card_arrives, card_selected, write_next_minute, desktop_switched_off,
                 list_changes_while_off, success_message, desktop_unlabelled, desktop_unmounted, desktop_optical, escape_closes],
     "languages": [german, polish] + EVERY_LANGUAGE + [c_locale_english],
+    "access": [access.access_tree, access.access_countdown, access.access_restart_and_failure, access.access_styles],
 }
 
 

@@ -200,6 +200,38 @@ def _inside_button(acc, top):
     return False
 
 
+class Node:
+    """One accessible as a screen reader meets it: role, name, description, text and states."""
+
+    def __init__(self, acc, window_title):
+        self.role = role(acc)
+        self.name = acc.name
+        self.description = acc.description
+        states = acc.getState()
+        self.focused = states.contains(pyatspi.STATE_FOCUSED)
+        self.sensitive = states.contains(pyatspi.STATE_SENSITIVE)
+        self.visible = states.contains(pyatspi.STATE_VISIBLE)
+        self.selected = states.contains(pyatspi.STATE_SELECTED)
+        self.window = window_title
+        try:
+            self.text = text_of(acc)
+        except NotImplementedError:
+            self.text = None
+
+    def __repr__(self):
+        return f"{self.role} {self.name!r}" + (f" ({self.description!r})" if self.description else "")
+
+
+def nodes_of(top):
+    found = []
+    for acc in [top] + list(descendants(top)):
+        try:
+            found.append(Node(acc, top.name))
+        except Exception:  # an accessible that went while it was read
+            continue
+    return found
+
+
 # ---------------------------------------------------------------- the program's windows
 
 class KelvaneWindow:
@@ -317,6 +349,18 @@ class KelvaneWindow:
                     raise
                 time.sleep(0.1)
 
+    def nodes(self):
+        """Every accessible of the main window, itself included."""
+        return nodes_of(self.frame())
+
+    def focus(self):
+        """The accessible that has the keyboard focus in any of the program's windows, or None."""
+        for top in self.toplevels():
+            for node in nodes_of(top):
+                if node.focused:
+                    return node
+        return None
+
     # -- acting
 
     def open_menu_item(self, menu, item):
@@ -378,6 +422,16 @@ class KelvaneWindow:
     def key(self, name):
         """Presses a key on the keyboard while the window has the focus."""
         xdotool("windowfocus", "--sync", self.xid())
+        xdotool("key", "--clearmodifiers", name)
+
+    def key_to(self, title, name):
+        """Presses a key in the program's visible X window with the title given (a message)."""
+        # xdotool matches names whatever their case: the main window ("Kelvane") is left out.
+        found = [xid for xid in xdotool("search", "--onlyvisible", "--pid", str(self.pid), "--name",
+                                        f"^{re.escape(title)}$").split() if xid != self.xid()]
+        if not found:
+            raise WindowError(f"no visible X window named {title!r}")
+        xdotool("windowfocus", "--sync", found[-1])
         xdotool("key", "--clearmodifiers", name)
 
     def x_window_names(self):

@@ -10,4 +10,7 @@ namespace kelvane::gtk {
 // by its text again whenever the text changes, so set it after every change of a label's text.
 void SetAccessibleName(Gtk::Widget& widget, const std::wstring& name);
 
+// What a screen reader says after a widget's name and role; none when empty.
+void SetAccessibleDescription(Gtk::Widget& widget, const std::wstring& description);
+
 }  // namespace kelvane::gtk

@@ -7,6 +7,7 @@
 #include <gtkmm/cssprovider.h>
 #include <gtkmm/eventcontrollerkey.h>
 #include <gtkmm/gestureclick.h>
+#include <gtkmm/scrollbar.h>
 #include <glibmm/main.h>
 #include <glibmm/markup.h>
 
@@ -29,14 +30,17 @@ constexpr int kBoxWidth = 80;
 constexpr int kButtonWidth = 120;
 
 // The countdown box: a framed, read-only field with digits large enough to read from the camera.
+// Its colours and the link's are the style's own pairs, so that they stay readable in the dark and
+// high-contrast styles too.
 constexpr char kStyle[] = R"css(
 label.kelvane-countdown {
     border: 1px solid alpha(currentColor, 0.5);
-    background-color: @theme_base_color;
+    background-color: @view_bg_color;
+    color: @view_fg_color;
     font-size: 200%;
     padding: 2px 6px;
 }
-label.kelvane-link { color: #0066cc; }
+label.kelvane-link { color: @accent_color; }
 )css";
 
 Glib::ustring Utf8(const std::wstring& text) { return glib::ToUtf8(text); }
@@ -73,10 +77,12 @@ KelvaneWindow::KelvaneWindow(const WorkflowServices& services, sigc::signal<void
 
     // The first focus goes to Exit: on the list it would select a drive the user never chose.
     set_focus(m_exit);
+    m_focusMoved = property_focus_widget().signal_changed().connect([this] { m_announcer.FocusMoved(get_focus()); });
 }
 
 // Nothing reaches the presenter once the widgets start to go.
 KelvaneWindow::~KelvaneWindow() {
+    m_focusMoved.disconnect();
     m_firstPaint.disconnect();
     m_opening.disconnect();
     m_mountsChanged.disconnect();
@@ -149,6 +155,12 @@ void KelvaneWindow::BuildList() {
     m_listFrame.set_has_frame(true);
     m_listFrame.set_policy(Gtk::PolicyType::AUTOMATIC, Gtk::PolicyType::AUTOMATIC);
     m_listFrame.set_min_content_height(kListHeight);
+    // Named for what they scroll; unnamed, GTK would give them the name of their class.
+    for (Gtk::Widget* bar : {m_listFrame.get_hscrollbar(), m_listFrame.get_vscrollbar()}) {
+        for (Gtk::Widget* part = bar; part; part = part->get_first_child()) {
+            SetAccessibleName(*part, TextOf(TextId::DriveListTitle));
+        }
+    }
 }
 
 void KelvaneWindow::BuildSteps() {
@@ -245,11 +257,20 @@ void KelvaneWindow::OpenMessageBox(const std::wstring& text) {
     auto* ok = Gtk::make_managed<Gtk::Button>(Utf8(Translate(kOkButton)));
     m_message->add_action_widget(*ok, Gtk::ResponseType::OK);
     m_message->set_default_response(Gtk::ResponseType::OK);
-    m_message->signal_response().connect([this](int) {
-        LetGo(m_message);
-        m_messages.Closed();
-    });
-    m_message->show();
+    m_message->signal_response().connect([this](int) { MessageClosed(); });
+    // Presented, not only shown: the keyboard, and so a screen reader, goes to it also where no
+    // window manager gives it the focus.
+    m_message->present();
+}
+
+// Without a window manager to hand it back, the keyboard would stay with the closed message:
+// the window takes it again, on the widget that had it if that can still hold it.
+void KelvaneWindow::MessageClosed() {
+    LetGo(m_message);
+    m_messages.Closed();
+    if (m_message) return;  // the next message has the keyboard
+    present();
+    KeepFocus();
 }
 
 void KelvaneWindow::ShowAbout() {

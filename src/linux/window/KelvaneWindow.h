@@ -18,6 +18,7 @@
 #include <gtkmm/scrolledwindow.h>
 
 #include "linux/window/AboutWindow.h"
+#include "linux/window/FocusAnnouncer.h"
 #include "linux/window/MessageQueue.h"
 #include "linux/window/TextLine.h"
 #include "core/presenter/KelvanePresenter.h"
@@ -46,6 +47,8 @@ private:
     bool OnEnter();
     void ShowAbout();
     void OpenMessageBox(const std::wstring& text);
+    void MessageClosed();
+    void KeepFocus();
 
     // What the presenter shows through the widgets (KelvaneWindowView.cpp)
     void ShowRows(const std::vector<std::wstring>& texts) override;
@@ -58,9 +61,10 @@ private:
     bool StartTimer(std::uint32_t delayMs) override;
     bool OnTick();
     void StopTimer() override;
-    // Modal, with one OK button. GTK does not wait for it: `then` runs when it is closed.
-    void Announce(const Announcement&) override {}
+    void Announce(const Announcement& announcement) override;
+    const std::wstring& LineText(SpokenLine line) const;
     void PlayCue(Cue) override {}
+    // Modal, with one OK button. GTK does not wait for it: `then` runs when it is closed.
     void ShowMessage(const std::wstring& text, std::function<void()> then) override;
 
     CKelvanePresenter m_presenter;
@@ -69,9 +73,12 @@ private:
     sigc::connection m_mountsChanged;
     sigc::connection m_firstPaint;  // the window's realizing, then its first frame: the presenter opens after it
     sigc::connection m_opening;
+    sigc::connection m_focusMoved;
     std::vector<TextLine*> m_rowLines;    // owned by the list's rows
     bool m_listBold = false;
     BoxPlace m_boxPlace = BoxPlace::Hidden;
+    StepLook m_look;
+    FocusAnnouncer m_announcer;
 
     Gtk::HeaderBar m_titleBar;
     Gtk::MenuButton m_menuButton;

@@ -2,8 +2,10 @@
 #include <glibmm/markup.h>
 
 #include "linux/window/AccessibleName.h"
+#include "linux/window/FocusHome.h"
 #include "linux/window/KelvaneWindow.h"
 #include "linux/window/SignalBlock.h"
+#include "linux/window/SpokenText.h"
 #include "linux/window/WindowTexts.h"
 #include "linux/system/GlibUtf8.h"
 
@@ -27,6 +29,8 @@ void KelvaneWindow::AppendRow(const std::wstring& text) {
     line->set_margin(3);
     line->SetBold(m_listBold);
     m_list.append(*line);
+    // The row, which takes the focus, is named by its text: a screen reader says it on the way.
+    if (Gtk::Widget* row = line->get_parent()) SetAccessibleName(*row, text);
     m_rowLines.push_back(line);
 }
 
@@ -37,17 +41,44 @@ ListSelection KelvaneWindow::Selection() const {
 }
 
 void KelvaneWindow::ShowLook(const StepLook& look) {
+    m_look = look;
     PlaceCountdownBox(look.box);
     m_write.set_sensitive(look.writeEnabled);
     m_restart.set_sensitive(look.restartEnabled);
 
     m_listBold = look.listBold;
     for (TextLine* line : m_rowLines) line->SetBold(look.listBold);
-    m_step1.SetBold(look.step1Bold);
-    m_step2.SetBold(look.step2Bold);
-    m_step3.SetBold(look.step3Bold);
     m_seconds.SetBold(look.secondsBold);
-    m_step4.SetBold(look.step4Bold);
+    // The bold step line is also the current one to a screen reader, which does not tell bold.
+    const std::pair<TextLine*, bool> steps[] = {
+        {&m_step1, look.step1Bold}, {&m_step2, look.step2Bold}, {&m_step3, look.step3Bold}, {&m_step4, look.step4Bold}};
+    for (const auto& [line, current] : steps) {
+        line->SetBold(current);
+        line->SetDescription(current ? std::wstring(TextOf(TextId::CurrentStep)) : std::wstring{});
+    }
+    KeepFocus();
+}
+
+// The focus is never left on a widget that is disabled, hidden or gone.
+void KelvaneWindow::KeepFocus() {
+    if (const Gtk::Widget* focus = get_focus(); focus && focus->is_sensitive() && focus->get_mapped()) return;
+    Gtk::Widget* home = &m_exit;  // when the list has no row
+    switch (FocusHomeOf(m_look)) {
+        case FocusHome::Write:
+            home = &m_write;
+            break;
+        case FocusHome::Restart:
+            home = &m_restart;
+            break;
+        case FocusHome::List:
+            // A row given the focus by the program is not selected; only a key or a click selects.
+            if (Gtk::ListBoxRow* first = m_list.get_row_at_index(0)) home = first;
+            break;
+    }
+    const SignalBlock muted(m_selectionChanged);
+    home->grab_focus();
+    // Moved by the program, not by a key: shown, so that a keyboard user sees where it went.
+    set_focus_visible(true);
 }
 
 // The box spans the step's line and its neighbours, so its middle is the line's middle.
@@ -69,6 +100,37 @@ void KelvaneWindow::ShowCountdown(const std::wstring& text) {
 }
 
 void KelvaneWindow::ShowSeconds(const std::wstring& text) { m_seconds.SetText(text); }
+
+// GTK 4.14 announces by itself; before it, the focused widget's description carries the text.
+void KelvaneWindow::Announce(const Announcement& announcement) {
+    const std::wstring text = SpokenText(LineText(announcement.line), announcement.text);
+    if (text.empty()) return;
+#if GTK_CHECK_VERSION(4, 14, 0)
+    gtk_accessible_announce(GTK_ACCESSIBLE(gobj()), glib::ToUtf8(text).c_str(),
+                            announcement.assertive ? GTK_ACCESSIBLE_ANNOUNCEMENT_PRIORITY_HIGH
+                                                   : GTK_ACCESSIBLE_ANNOUNCEMENT_PRIORITY_MEDIUM);
+#else
+    // Orca speaks each such message at once, whether it was asked for politely or not.
+    if (Gtk::Widget* focus = get_focus()) m_announcer.Say(*focus, text);
+#endif
+}
+
+const std::wstring& KelvaneWindow::LineText(SpokenLine line) const {
+    static const std::wstring none;
+    switch (line) {
+        case SpokenLine::None:
+            break;
+        case SpokenLine::Step1:
+            return m_step1.Text();
+        case SpokenLine::Step2:
+            return m_step2.Text();
+        case SpokenLine::Step3:
+            return m_step3.Text();
+        case SpokenLine::Step4:
+            return m_step4.Text();
+    }
+    return none;
+}
 
 bool KelvaneWindow::StartTimer(std::uint32_t delayMs) {
     m_timer.disconnect();

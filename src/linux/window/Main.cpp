@@ -11,6 +11,7 @@
 #include "core/clockfile/CivilCalendar.h"
 #include "core/texts/Catalogue.h"
 #include "linux/drives/MountDrives.h"
+#include "linux/window/DesktopStyle.h"
 #include "linux/window/KelvaneWindow.h"
 #include "linux/system/GettextLanguage.h"
 #include "linux/system/GettextTranslation.h"
@@ -60,7 +61,11 @@ int main(int argc, char* argv[]) {
         false);
     // Every window's icon. GTK has put the program's own icons, built in as a resource, into the
     // icon theme by now, so the icon shows whether the program is installed or not.
-    application->signal_startup().connect([] { Gtk::Window::set_default_icon_name(kApplicationId); });
+    // The desktop's style is followed from the start, before the first window is made.
+    application->signal_startup().connect([] {
+        Gtk::Window::set_default_icon_name(kApplicationId);
+        gtk::FollowDesktopStyle();
+    });
 
     posix::PosixClock clock;
     CivilCalendar calendar;

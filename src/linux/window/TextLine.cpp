@@ -3,6 +3,7 @@
 #include <glibmm/markup.h>
 
 #include "linux/system/GlibUtf8.h"
+#include "linux/window/AccessibleName.h"
 
 namespace kelvane::gtk {
 
@@ -22,6 +23,13 @@ void TextLine::SetBold(bool bold) {
     if (bold == m_bold) return;
     m_bold = bold;
     Render();
+}
+
+// Set only when it changes: each change is an event a screen reader hears.
+void TextLine::SetDescription(const std::wstring& description) {
+    if (description == m_description) return;
+    m_description = description;
+    SetAccessibleDescription(*this, description);
 }
 
 void TextLine::Render() {

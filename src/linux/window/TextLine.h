@@ -14,6 +14,8 @@ public:
 
     void SetText(const std::wstring& text);
     void SetBold(bool bold);
+    // What a screen reader says after the text; none when empty.
+    void SetDescription(const std::wstring& description);
     const std::wstring& Text() const { return m_text; }
 
 private:
@@ -21,6 +23,7 @@ private:
 
     std::wstring m_text;
     bool m_bold = false;
+    std::wstring m_description;
 };
 
 }  // namespace kelvane::gtk

@@ -1,0 +1,11 @@
+#include "linux/window/SpokenText.h"
+
+namespace kelvane::gtk {
+
+std::wstring SpokenText(const std::wstring& line, const std::wstring& text) {
+    if (line.empty()) return text;
+    if (text.empty()) return line;
+    return line + L' ' + text;
+}
+
+}  // namespace kelvane::gtk
