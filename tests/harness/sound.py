@@ -100,7 +100,7 @@ class Recording:
         self._start = None
 
     def start(self):
-        env = self._server.client_env(dict(os.environ))
+        env = self._server.client_env(dict(os.environ, **self._server.mark))
         # A stream of silence keeps the sink playing throughout: a null sink with nothing to play
         # sends its monitor nothing, and the recording's clock would stop.
         self._keeper = subprocess.Popen(
@@ -158,8 +158,11 @@ class SoundServer:
     own). The socket's folder can be reached by every user, so that a program the test starts as
     another user plays to it too; the server asks no client for a cookie."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, mark=None):
+        """mark: what to add to the environment of every process started for the server, by
+        which a run's clean-up finds them."""
         self.folder = folder
+        self.mark = dict(mark or {})
         self.process = None
         self.socket = os.path.join(folder, "socket", "native")
         self.log = os.path.join(folder, "pulseaudio.log")
@@ -186,7 +189,7 @@ class SoundServer:
         _write(os.path.join(self.folder, "client.conf"), "autospawn = no\n")
         env = {name: value for name, value in os.environ.items() if not name.startswith("PULSE_")}
         env.update(HOME=state, XDG_RUNTIME_DIR=runtime, XDG_CONFIG_HOME=state, PULSE_RUNTIME_PATH=runtime,
-                   PULSE_STATE_PATH=state, LC_ALL="C.UTF-8")
+                   PULSE_STATE_PATH=state, LC_ALL="C.UTF-8", **self.mark)
         with open(self.log, "w") as log:
             self.process = subprocess.Popen(
                 ["pulseaudio", "-n", "-F", os.path.join(self.folder, "server.pa"), "--daemonize=no",

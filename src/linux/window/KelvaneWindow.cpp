@@ -42,8 +42,10 @@ label.kelvane-link { color: #0066cc; }
 Glib::ustring Utf8(const std::wstring& text) { return glib::ToUtf8(text); }
 }  // namespace
 
-KelvaneWindow::KelvaneWindow(const WorkflowServices& services, sigc::signal<void()>& mountsChanged)
+KelvaneWindow::KelvaneWindow(const WorkflowServices& services, sigc::signal<void()>& mountsChanged,
+                             gsound::EventSounds& sounds)
     : m_presenter(*this, services),
+      m_sounds(sounds),
       m_content(Gtk::Orientation::VERTICAL),
       m_step1(Translate(kStep1)),
       m_step2(Translate(kStep2)),
@@ -63,6 +65,7 @@ KelvaneWindow::KelvaneWindow(const WorkflowServices& services, sigc::signal<void
                 m_firstPaint.disconnect();
                 m_opening = Glib::signal_idle().connect([this] {
                     m_presenter.Open();
+                    m_sounds.Open();
                     return false;
                 });
             },

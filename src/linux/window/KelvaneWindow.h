@@ -20,6 +20,7 @@
 #include "linux/window/AboutWindow.h"
 #include "linux/window/MessageQueue.h"
 #include "linux/window/TextLine.h"
+#include "linux/system/EventSounds.h"
 #include "core/presenter/KelvanePresenter.h"
 #include "core/presenter/MainView.h"
 
@@ -30,8 +31,9 @@ namespace kelvane::gtk {
 // clicks, keys and the mounts' changes.
 class KelvaneWindow final : public Gtk::ApplicationWindow, private MainView {
 public:
-    // `mountsChanged` fires whenever a mount comes, goes or changes.
-    KelvaneWindow(const WorkflowServices& services, sigc::signal<void()>& mountsChanged);
+    // `mountsChanged` fires whenever a mount comes, goes or changes; `sounds` outlive the window.
+    KelvaneWindow(const WorkflowServices& services, sigc::signal<void()>& mountsChanged,
+                  gsound::EventSounds& sounds);
     ~KelvaneWindow() override;
 
 private:
@@ -60,10 +62,11 @@ private:
     void StopTimer() override;
     // Modal, with one OK button. GTK does not wait for it: `then` runs when it is closed.
     void Announce(const Announcement&) override {}
-    void PlayCue(Cue) override {}
+    void PlayCue(Cue cue) override;
     void ShowMessage(const std::wstring& text, std::function<void()> then) override;
 
     CKelvanePresenter m_presenter;
+    gsound::EventSounds& m_sounds;
     sigc::connection m_timer;
     sigc::connection m_selectionChanged;  // the list's own; muted while the presenter fills it
     sigc::connection m_mountsChanged;

@@ -12,6 +12,7 @@
 #include "core/texts/Catalogue.h"
 #include "linux/drives/MountDrives.h"
 #include "linux/window/KelvaneWindow.h"
+#include "linux/system/EventSounds.h"
 #include "linux/system/GettextLanguage.h"
 #include "linux/system/GettextTranslation.h"
 #include "linux/system/GioMounts.h"
@@ -74,5 +75,7 @@ int main(int argc, char* argv[]) {
     });
     MountDrives drives(mounts);
     const WorkflowServices services{clock, calendar, drives, files};
-    return application->make_window_and_run<gtk::KelvaneWindow>(argc, argv, services, mounts.SignalChanged());
+    gsound::EventSounds sounds(posix::LocaleFolder(KELVANE_SOUNDS_FROM_PROGRAM, KELVANE_INSTALLED_SOUNDS));
+    return application->make_window_and_run<gtk::KelvaneWindow>(argc, argv, services, mounts.SignalChanged(),
+                                                                sounds);
 }
