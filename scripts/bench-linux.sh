@@ -16,6 +16,8 @@ ensure_packages cmake make g++ pkg-config libgtkmm-4.0-dev adwaita-icon-theme li
 ensure_packages librsvg2-bin
 # The build reads and writes the translations' .po files with polib.
 ensure_packages python3-polib
+# The countdown's sounds: GSound to build with.
+ensure_packages libgsound-dev
 
 rounds=${1:-15}
 build="$root/build/bench-linux"

@@ -18,6 +18,8 @@ ensure_packages cmake make g++ pkg-config libgtkmm-4.0-dev adwaita-icon-theme py
 ensure_packages librsvg2-bin
 # The build reads and writes the translations' .po files with polib.
 ensure_packages python3-polib
+# The countdown's sounds: GSound to build with, libcanberra's PulseAudio output to hear them.
+ensure_packages libgsound-dev libcanberra-pulse
 
 build="$root/build/linux"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null

@@ -31,6 +31,10 @@ ensure_packages librsvg2-bin icoutils || exit 1
 # The desktop's storage stack for the Linux end-to-end lane "desktop"; its recommendations would
 # bring file-system tools and services that the lane does not use.
 ensure_packages --no-install-recommends udev udisks2 polkitd gvfs gvfs-daemons || exit 1
+# The countdown's sounds: GSound for the Linux program, libcanberra's PulseAudio output for it to
+# play through, and PulseAudio with its tools for the suites that record what both programs play.
+ensure_packages --no-install-recommends libgsound-dev libcanberra-pulse gsettings-desktop-schemas \
+    pulseaudio pulseaudio-utils || exit 1
 # A test of sizes under a locale whose decimal point is a comma.
 ensure_locale de_DE.UTF-8 || exit 1
 

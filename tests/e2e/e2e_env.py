@@ -216,7 +216,7 @@ class Environment(Opened):
         env.pop("WINEARCH", None)
         # No sound server, unless a scenario gives the program its own: the countdown must go
         # on as before without one, and Wine must not reach a server of the machine's.
-        env = no_server_env(env, os.path.join(self.folder, "no-sound"))
+        env = no_server_env(env, os.path.join(os.path.dirname(prefix), "no-sound"))
         if self.bits == 64:
             env["WINELOADER"] = self.loader
         return env

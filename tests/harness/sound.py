@@ -144,6 +144,8 @@ class Recording:
         _stop(self._keeper)
         if self._reader is not None:
             self._reader.join(5)
+        if self._recorder is not None:
+            self._recorder.stdout.close()
         self._recorder = self._keeper = self._reader = None
         data = bytes(self._data[:len(self._data) // 2 * 2])
         samples = array.array("h")
