@@ -140,12 +140,13 @@ fi
 # The product is the 32-bit program; where Wine cannot run 32-bit code, its Wine tests run the
 # same sources built for 64-bit Windows.
 # The end-to-end suite's figures (device-change storms, a run's footprint, how close to its
-# deadline the countdown showed 0), from ctest's full log of the run.
+# deadline the countdown showed 0, the sounds against the box), from ctest's full log of the run.
 print_e2e_figures() {
     local log=$1/Testing/Temporary/LastTest.log
     [[ -f $log ]] || return 0
     echo "=== end-to-end figures"
-    grep -E '^ *(\[[a-z]+\] )?(storm|footprint|countdown phase):' "$log" | sed -E 's/^ *(\[[a-z]+\] )?//' | sort -u
+    grep -E '^ *(\[[a-z]+\] )?(storm|footprint|countdown phase|tick offset \([^)]*\)):' "$log" |
+        sed -E 's/^ *(\[[a-z]+\] )?//' | sort -u
 }
 
 if build "kelvane.exe (32-bit)" "$root/build/win32" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \

@@ -23,9 +23,11 @@ from runs import read_int, stop_started
 RATE = 22050  # the recording's samples per second, one channel of 16 bits
 SINK = "kelvane_null"
 # A sound is where the recording is louder than this (of 32767) with no gap longer than
-# MERGE_SECONDS; the quietest part of either sound is far above it, silence far below.
+# MERGE_SECONDS; the quietest part of either sound is far above it, silence far below. A short
+# gap (a player's buffer that ran empty on a busy machine) does not make two sounds of one; the
+# program's sounds are a second apart.
 THRESHOLD = 1500
-MERGE_SECONDS = 0.015
+MERGE_SECONDS = 0.050
 # The tick lasts 40 ms, the tone 300 ms: anything heard for longer than this is the tone.
 TONE_SECONDS = 0.150
 

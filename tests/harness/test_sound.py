@@ -53,7 +53,7 @@ class FindSounds(unittest.TestCase):
         "five ticks a second apart, then the tone": (
             [("tick.wav", 0.3 + n) for n in range(5)] + [("zero.wav", 5.3)], ["tick"] * 5 + ["tone"]),
         "the tone alone": ([("zero.wav", 0.25)], ["tone"]),
-        "two ticks close together": ([("tick.wav", 0.2), ("tick.wav", 0.3)], ["tick", "tick"]),
+        "two ticks close together": ([("tick.wav", 0.2), ("tick.wav", 0.35)], ["tick", "tick"]),
         "nothing but noise": ([], []),
     }
 
@@ -65,6 +65,12 @@ class FindSounds(unittest.TestCase):
                 for heard, (_, at) in zip(found, placed):
                     # The first sample of the sound is loud already: its fade-in is 2 to 8 ms.
                     self.assertAlmostEqual(heard.at, 1000.0 + at, delta=0.010)
+
+    def test_a_short_gap_inside_the_tone_leaves_it_one_sound(self):
+        samples = recording(2.0, [("zero.wav", 0.5)])
+        gap = round(0.5 * sound.RATE) + round(0.1 * sound.RATE)
+        samples[gap:gap + round(0.02 * sound.RATE)] = array.array("h", [0] * round(0.02 * sound.RATE))
+        self.assertEqual([s.kind for s in sound.find_sounds(samples)], ["tone"])
 
     def test_offsets_and_their_figure(self):
         found = sound.find_sounds(recording(3.0, [("tick.wav", 0.5), ("zero.wav", 1.5)]))

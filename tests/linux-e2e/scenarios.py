@@ -1,13 +1,14 @@
 """The scenarios: what a user does with kelvane and what the user must see.
 
-Five lanes, each with its own program, desk and cards. "camera" takes the program through a
+Six lanes, each with its own program, desk and cards. "camera" takes the program through a
 countdown that ends in the success message, "cards" through the kinds of cards (hostile ones
 too) and a countdown that ends in the timeout message; between them they see both sides of
 the 45-second rule. "clock" steps the program's wall clock during its countdowns. "desktop"
 runs on a desktop's storage stack (udev, udisks2, gvfs) and switches the camera off as a
 camera does: its device vanishes before its mount goes. "languages" starts the program in
 every language of po/LINGUAS (German from LANG, the others from LANGUAGE; right-to-left ones
-mirrored), and under the C locale.
+mirrored), and under the C locale. "sounds" records the countdown's last seconds from a sound
+server of its own, and counts down without one.
 """
 
 import datetime
