@@ -51,7 +51,7 @@ void EventSounds::Open() {
 
 EventSounds::~EventSounds() {
     if (m_opening.joinable()) m_opening.join();
-    // Ends whatever still plays: nothing sounds on once the window has gone.
+    // The connection goes with it; a sound that has begun ends by itself.
     if (m_context) g_object_unref(m_context);
 }
 

@@ -19,6 +19,7 @@
 #include "linux/system/GlibUtf8.h"
 #include "linux/system/PosixClock.h"
 #include "linux/system/PosixFiles.h"
+#include "linux/system/ProgramFolder.h"
 
 // Every start is a program of its own: no second start hands its window to a first, whose
 // countdown it would otherwise disturb.
@@ -75,7 +76,7 @@ int main(int argc, char* argv[]) {
     });
     MountDrives drives(mounts);
     const WorkflowServices services{clock, calendar, drives, files};
-    gsound::EventSounds sounds(posix::LocaleFolder(KELVANE_SOUNDS_FROM_PROGRAM, KELVANE_INSTALLED_SOUNDS));
+    gsound::EventSounds sounds(posix::DataFolder(KELVANE_SOUNDS_FROM_PROGRAM, KELVANE_INSTALLED_SOUNDS));
     return application->make_window_and_run<gtk::KelvaneWindow>(argc, argv, services, mounts.SignalChanged(),
                                                                 sounds);
 }
