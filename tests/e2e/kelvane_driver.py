@@ -162,6 +162,10 @@ class Driver:
     def registry(self, path):
         return self.must("registry " + unix_to_windows(path), timeout=120)
 
+    def sound(self):
+        """Plays a short silence through the system's sound output; whether it played."""
+        return self.must("sound", timeout=30)["played"]
+
     def attributes(self, windows_path):
         answer = self.command("attrs " + windows_path)
         return answer["attributes"] if answer.get("ok") else None
