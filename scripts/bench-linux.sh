@@ -18,6 +18,8 @@ ensure_packages librsvg2-bin
 ensure_packages python3-polib
 # libadwaita: the window follows the desktop's dark and high-contrast styles through it.
 ensure_packages libadwaita-1-dev
+# The countdown's sounds: GSound to build with.
+ensure_packages libgsound-dev
 
 rounds=${1:-15}
 build="$root/build/bench-linux"

@@ -18,6 +18,8 @@ ensure_packages libadwaita-1-dev
 ensure_packages debhelper libglib2.0-dev-bin pkgconf
 # The build reads and writes the translations' .po files with polib.
 ensure_packages python3-polib
+# The countdown's sounds: GSound, a Build-Depends of debian/control.
+ensure_packages libgsound-dev
 
 deb=$(bash "$root/packaging/build-deb.sh" "$root" "$root/build/deb" -b -j"$(nproc)" | grep '\.deb$')
 

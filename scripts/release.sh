@@ -35,6 +35,8 @@ ensure_packages libadwaita-1-dev
 ensure_packages debhelper gettext libglib2.0-dev-bin pkgconf
 # The build reads and writes the translations' .po files with polib.
 ensure_packages python3-polib
+# The countdown's sounds: GSound, a Build-Depends of debian/control.
+ensure_packages libgsound-dev
 
 cd "$root"
 git rev-parse --git-dir >/dev/null 2>&1 || { echo "release.sh: $root is not a git checkout" >&2; exit 1; }

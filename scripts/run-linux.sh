@@ -20,6 +20,8 @@ ensure_packages librsvg2-bin
 ensure_packages python3-polib
 # libadwaita: the window follows the desktop's dark and high-contrast styles through it.
 ensure_packages libadwaita-1-dev
+# The countdown's sounds: GSound to build with, libcanberra's PulseAudio output to hear them.
+ensure_packages libgsound-dev libcanberra-pulse
 
 build="$root/build/linux"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null

@@ -37,6 +37,8 @@ ensure_packages librsvg2-bin || give_up "could not install librsvg"
 ensure_packages libadwaita-1-dev || give_up "could not install libadwaita"
 # The build reads and writes the translations' .po files with polib.
 ensure_packages python3-polib || give_up "could not install polib"
+# The countdown's sounds: GSound, a Build-Depends of debian/control.
+ensure_packages libgsound-dev || give_up "could not install GSound"
 
 # apt-get, its output shown only when it fails.
 quiet_apt() {
@@ -115,6 +117,8 @@ expected_files() {
         echo "/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
     done
     echo "/usr/share/icons/hicolor/scalable/apps/$app_id.svg"
+    echo /usr/share/kelvane/sounds/tick.wav
+    echo /usr/share/kelvane/sounds/zero.wav
     for language in "${languages[@]}"; do
         echo "/usr/share/locale/$language/LC_MESSAGES/kelvane.mo"
     done
@@ -124,7 +128,7 @@ package_files() {
     listed=$(dpkg -L kelvane | while read -r path; do [[ -d $path ]] || echo "$path"; done | sort)
     diff <(expected_files | sort) <(echo "$listed") >&2
 }
-check "dpkg -L kelvane: the program, desktop entry, metainfo, ${#icon_sizes[@]} icons and the scalable one, ${#languages[@]} translations, copyright, changelog and manual page, no more" package_files
+check "dpkg -L kelvane: the program, desktop entry, metainfo, ${#icon_sizes[@]} icons and the scalable one, the countdown's two sounds, ${#languages[@]} translations, copyright, changelog and manual page, no more" package_files
 all_present() {
     local path
     for path in $(expected_files); do

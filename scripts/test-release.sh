@@ -31,6 +31,8 @@ ensure_packages librsvg2-bin icoutils || give_up "could not install the icon's t
 ensure_packages libadwaita-1-dev || give_up "could not install libadwaita"
 # The build reads and writes the translations' .po files with polib.
 ensure_packages python3-polib || give_up "could not install polib"
+# The countdown's sounds: GSound, a Build-Depends of debian/control.
+ensure_packages libgsound-dev || give_up "could not install GSound"
 # The version check reads the exe's version resource with pefile.
 ensure_packages python3-pefile || give_up "could not install pefile"
 id -u "$build_user" >/dev/null 2>&1 ||

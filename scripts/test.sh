@@ -33,6 +33,10 @@ ensure_packages libadwaita-1-dev || exit 1
 # The desktop's storage stack for the Linux end-to-end lane "desktop"; its recommendations would
 # bring file-system tools and services that the lane does not use.
 ensure_packages --no-install-recommends udev udisks2 polkitd gvfs gvfs-daemons || exit 1
+# The countdown's sounds: GSound for the Linux program, libcanberra's PulseAudio output for it to
+# play through, and PulseAudio with its tools for the suites that record what both programs play.
+ensure_packages --no-install-recommends libgsound-dev libcanberra-pulse gsettings-desktop-schemas \
+    pulseaudio pulseaudio-utils || exit 1
 # A test of sizes under a locale whose decimal point is a comma.
 ensure_locale de_DE.UTF-8 || exit 1
 
@@ -138,12 +142,13 @@ fi
 # The product is the 32-bit program; where Wine cannot run 32-bit code, its Wine tests run the
 # same sources built for 64-bit Windows.
 # The end-to-end suite's figures (device-change storms, a run's footprint, how close to its
-# deadline the countdown showed 0), from ctest's full log of the run.
+# deadline the countdown showed 0, the sounds against the box), from ctest's full log of the run.
 print_e2e_figures() {
     local log=$1/Testing/Temporary/LastTest.log
     [[ -f $log ]] || return 0
     echo "=== end-to-end figures"
-    grep -E '^ *(\[[a-z]+\] )?(storm|footprint|countdown phase):' "$log" | sed -E 's/^ *(\[[a-z]+\] )?//' | sort -u
+    grep -E '^ *(\[[a-z]+\] )?(storm|footprint|countdown phase|tick offset \([^)]*\)):' "$log" |
+        sed -E 's/^ *(\[[a-z]+\] )?//' | sort -u
 }
 
 if build "kelvane.exe (32-bit)" "$root/build/win32" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \

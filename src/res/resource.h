@@ -11,6 +11,8 @@
 #define IDS_ABOUTBOX            101
 #define IDD_KELVANE_DIALOG      102
 #define IDR_MAINFRAME           128
+#define IDR_SOUND_TICK          130
+#define IDR_SOUND_ZERO          131
 
 #define IDC_LIST_DRIVES         1000
 #define IDC_STATIC_STEP1        1001

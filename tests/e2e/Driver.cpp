@@ -44,6 +44,8 @@
 //   registry <windows path>            every key and value under HKLM and HKU into a file,
 //                                      one line each, data as a hash
 //   attrs <windows path>               the file attributes of a path
+//   sound                              play a short silence through the system's sound output
+//                                      and wait for its end (whether it played)
 //   quit
 #include "FontProbeProtocol.h"
 #include "RegistryDump.h"
@@ -52,10 +54,12 @@
 
 #include <commctrl.h>
 #include <dbt.h>
+#include <mmsystem.h>
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -598,6 +602,34 @@ void Inject(Json& json, const std::string& path)
     json["ok"] = true;
 }
 
+// 50 ms of silence as a WAVE file in memory (8-bit mono at 8000 Hz: silence is 128).
+bool PlaySilence()
+{
+    const uint32_t samples = 400;
+    std::string wave = "RIFF";
+    const auto put32 = [&wave](uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            wave += static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    const auto put16 = [&wave](uint16_t value) {
+        wave += static_cast<char>(value & 0xFF);
+        wave += static_cast<char>(value >> 8);
+    };
+    put32(36 + samples);
+    wave += "WAVEfmt ";
+    put32(16);
+    put16(1);     // PCM
+    put16(1);     // one channel
+    put32(8000);  // samples per second
+    put32(8000);  // bytes per second
+    put16(1);     // bytes per sample
+    put16(8);     // bits per sample
+    wave += "data";
+    put32(samples);
+    wave.append(samples, static_cast<char>(128));
+    return PlaySoundW(reinterpret_cast<LPCWSTR>(wave.data()), nullptr, SND_MEMORY | SND_SYNC | SND_NODEFAULT) != FALSE;
+}
+
 void Handle(const std::string& line, Json& json, bool& quit)
 {
     std::istringstream args(line);
@@ -638,6 +670,9 @@ void Handle(const std::string& line, Json& json, bool& quit)
             WaitForSingleObject(program.process, 5000);
         }
         json["ok"] = Ended();
+    } else if (command == "sound") {
+        json["ok"] = true;
+        json["played"] = PlaySilence();
     } else if (command == "now") {
         json["ok"] = true;
         json["time"] = UnixNow();

@@ -16,10 +16,13 @@ import time
 
 from harness import fill_file, run_tool, screenshot, start_xvfb, stop_xvfb, tool_env
 from runs import Opened, new_run_folder, read_int, stale_run_folders, stop_started
+from sound import no_server_env, stop_left_behind
 
 RUN_PREFIX = "kelvane-e2e-"
 SCREEN = "1280x1024"
 QUIET = {"WINEDEBUG": "-all"}
+# The folder of a lane's sound server, in the lane's own.
+SOUND_FOLDER = "sound"
 
 
 class SetupError(Exception):
@@ -79,6 +82,8 @@ def ensure_packages(bits):
         log("no dpkg on this host: assuming the packages are there")
         return
     needed = ["wine", "wine64", "xvfb", "imagemagick", "python3"]
+    # The sound server that the sounds lane records the program from, and its recorder.
+    needed += ["pulseaudio", "pulseaudio-utils"]
     # The faces the language lane gives the program's scripts (languages.py's FONT_SETTINGS).
     needed += ["fonts-wqy-microhei", "fonts-dejavu-core", "fonts-tlwg-loma-ttf", "fonts-lohit-deva"]
     add_i386 = False
@@ -127,6 +132,7 @@ def clean_stale_runs():
         xvfb = read_int(os.path.join(folder, "xvfb.pid"))
         if xvfb:
             stop_started(xvfb, "Xvfb")
+        stop_left_behind(os.path.join(folder, SOUND_FOLDER))
         prefix = os.path.join(folder, "prefix")
         if os.path.isdir(prefix):
             try:
@@ -208,6 +214,9 @@ class Environment(Opened):
         at its start alone (Driver)."""
         env = tool_env(WINEPREFIX=prefix, DISPLAY=self.display, **QUIET)
         env.pop("WINEARCH", None)
+        # No sound server, unless a scenario gives the program its own: the countdown must go
+        # on as before without one, and Wine must not reach a server of the machine's.
+        env = no_server_env(env, os.path.join(os.path.dirname(prefix), "no-sound"))
         if self.bits == 64:
             env["WINELOADER"] = self.loader
         return env

@@ -17,15 +17,18 @@ class DriverError(Exception):
 
 
 class Driver:
-    def __init__(self, environment, driver_exe, probe_dll, language=None):
+    def __init__(self, environment, driver_exe, probe_dll, language=None, extra_env=None):
         """language: the locale settings the programs start in (the C locale by default). Wine
         takes a program's language from the environment of the process that starts it, so the
-        driver, which starts them, runs in it; it prints nothing that depends on it."""
+        driver, which starts them, runs in it; it prints nothing that depends on it. extra_env
+        adds to it (a sound server's address, say)."""
         self.environment = environment
         self.probe_dll = probe_dll
         self.last_click = None
+        env = program_env(environment.env, language)
+        env.update(extra_env or {})
         self.process = subprocess.Popen(
-            [environment.loader, driver_exe], env=program_env(environment.env, language), stdin=subprocess.PIPE,
+            [environment.loader, driver_exe], env=env, stdin=subprocess.PIPE,
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, encoding="utf-8", errors="replace",
             bufsize=1)
         self.answers = queue.Queue()
@@ -162,6 +165,10 @@ class Driver:
 
     def registry(self, path):
         return self.must("registry " + unix_to_windows(path), timeout=120)
+
+    def sound(self):
+        """Plays a short silence through the system's sound output; whether it played."""
+        return self.must("sound", timeout=30)["played"]
 
     def attributes(self, windows_path):
         answer = self.command("attrs " + windows_path)

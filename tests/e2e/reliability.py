@@ -94,6 +94,11 @@ def footprint(lane):
     with lane.scenario("Footprint: a bare Win32 dialog's run in the same prefix") as check:
         check.require("the bare dialog is built", lane.paths.bare_dialog is not None
                       and os.path.exists(lane.paths.bare_dialog), repr(lane.paths.bare_dialog))
+        # Wine keeps the sound devices it finds in the prefix's registry (Software\Wine\Drivers)
+        # the first time a program of the prefix opens one, as Windows' audio service keeps its
+        # own; the program's countdown opens one. A sound played first makes that the prefix's,
+        # so that what is left below is the program's own.
+        lane.driver.sound()
         before = registry(lane, "before-bare")
         lane.driver.start(lane.paths.bare_dialog, caption=BARE_DIALOG_CAPTION)
         # The camera's card goes and comes back, as in the run below.

@@ -211,6 +211,18 @@ public:
     int versionReads = 0;
 };
 
+// Records each sound it is asked to play; `whilePlaying` runs at each, to see the window as it
+// was at that moment.
+class FakeSounds : public SoundPort {
+public:
+    void Play(Cue cue) override {
+        played.push_back(cue);
+        if (whilePlaying) whilePlaying();
+    }
+    std::vector<Cue> played;
+    std::function<void()> whilePlaying;
+};
+
 // Every service of the workflow and of the Windows dialog, faked; drives by letter.
 struct FakeSystem {
     FakeClock clock;
@@ -221,9 +233,10 @@ struct FakeSystem {
     FakeMessageBoxes messages;
     FakeFonts fonts;
     FakeResources resources;
+    FakeSounds sounds;
 
     DialogServices Services() {
-        return DialogServices{clock, calendar, letters, files, messages, fonts, resources};
+        return DialogServices{clock, calendar, letters, files, messages, fonts, resources, sounds};
     }
     WorkflowServices Workflow() { return WorkflowServices{clock, calendar, letters, files}; }
 };

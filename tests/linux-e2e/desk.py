@@ -16,6 +16,7 @@ import time
 
 import runs
 from harness import fill_file, program_env, run_tool, screenshot, start_xvfb, tool_env
+from sound import no_server_env
 # desktop.py takes stop_processes from here.
 from runs import Opened, file_tail, stale_run_folders, stop_processes  # noqa: F401
 
@@ -124,6 +125,7 @@ class Desk(Opened):
         self.program = None
         self.cards = []
         self.env = None
+        self.no_sound = None  # the program's environment without a sound server
         self.log_path = os.path.join(self.folder, "programs.log")
         self._log = None
 
@@ -136,6 +138,9 @@ class Desk(Opened):
                      "GTK_A11Y", "GDK_BACKEND"):
             self.env.pop(name, None)
         self.env.update(self.session_env())
+        # No sound server unless a scenario gives the program one: a server of the machine's is
+        # not the lane's to play to, and none is started on the program's behalf.
+        self.no_sound = no_server_env({}, os.path.join(self.folder, "no-sound"))
         self._start_xvfb()
         self.env["DISPLAY"] = self.display
         self._start_buses()
@@ -235,7 +240,7 @@ class Desk(Opened):
     def start_program(self, path, extra_env=None):
         """Starts kelvane inside the lane's namespace, as a desktop session would."""
         env = program_env(dict(self.env, GDK_BACKEND="x11", GSETTINGS_BACKEND="memory",
-                               GIO_USE_VOLUME_MONITOR=self.VOLUME_MONITOR), extra_env)
+                               GIO_USE_VOLUME_MONITOR=self.VOLUME_MONITOR, **self.no_sound), extra_env)
         self.program = subprocess.Popen(
             ["nsenter", "--target", str(self.holder.pid), "--mount", "--"] + self.as_user() + [path],
             stdin=subprocess.DEVNULL, stdout=self._log, stderr=self._log, env=env, start_new_session=True)

@@ -20,7 +20,10 @@ ensure_locale de_DE.UTF-8 &&
     # Glyphs of every language of the lane "languages": Arabic, Persian and Hebrew (DejaVu), Thai
     # (Loma), Devanagari (Lohit), Japanese, Korean and Chinese (WenQuanYi).
     ensure_packages fonts-dejavu-core fonts-tlwg-loma-ttf fonts-lohit-deva fonts-wqy-microhei &&
-    ensure_packages --no-install-recommends udev udisks2 polkitd gvfs gvfs-daemons || {
+    ensure_packages --no-install-recommends udev udisks2 polkitd gvfs gvfs-daemons &&
+    # The lane "sounds": a sound server with a null sink, its recorder, the program's sound
+    # output (libcanberra's PulseAudio backend) and the desktop's event-sounds setting.
+    ensure_packages --no-install-recommends pulseaudio pulseaudio-utils libcanberra-pulse gsettings-desktop-schemas || {
     echo "FAIL  could not install the suite's packages"
     echo "0 passed, 1 failed"
     exit 1

@@ -10,6 +10,8 @@ every language of po/LINGUAS (German from LANG, the others from LANGUAGE; right-
 mirrored), and under the C locale. "access" (access.py) works the window with the keyboard
 alone while a listener hears what a screen reader would, and reads its colours in the desktop's
 light, dark and high-contrast styles.
+mirrored), and under the C locale. "sounds" records the countdown's last seconds from a sound
+server of its own, and counts down without one.
 """
 
 import datetime
@@ -20,8 +22,11 @@ import time
 
 import desktop
 import expect as x
+import sound
 import translated
+import window
 from checks import Failed, scenario
+from desk import MARK
 
 MiB = 1 << 20
 GiB = 1 << 30
@@ -1147,6 +1152,167 @@ def c_locale_english(lane, check):
 
 
 import access  # noqa: E402 (its scenarios build on the steps above)
+# ---------------------------------------------------------------- lane "sounds"
+
+# The program plays to a PulseAudio server of the scenario's own, whose null sink is recorded.
+SOUNDED = ["5", "4", "3", "2", "1", "0"]
+EXPECTED_SOUNDS = ["tick"] * 5 + ["tone"]
+DESKTOP_SOUND_SCHEMA = "/usr/share/glib-2.0/schemas/org.gnome.desktop.sound.gschema.xml"
+# Said about sound on standard error by a program that found no sound output.
+SOUND_WORDS = ("pulse", "alsa", "canberra", "gsound", "sound")
+
+
+def sound_server(lane, name):
+    folder = os.path.join(lane.desk.folder, name)
+    os.makedirs(folder, exist_ok=True)
+    # Marked as the lane's own processes are, so that the clean-up after a killed run ends it.
+    return sound.SoundServer(folder, mark={MARK: lane.desk.folder})
+
+
+def countdown_label(lane):
+    """The label inside the countdown box, through which the box's number is read quickly."""
+    for acc in window.descendants(lane.window.frame()):
+        if acc is not None and acc.name == lane.window.countdown_name:
+            if window.role(acc) == "label":
+                return acc
+            return next((c for c in window.descendants(acc) if window.role(c) == "label"), None)
+    return None
+
+
+def watch_box(label, texts, until):
+    """When the box first showed each text in turn (seconds since 1970, None if it did not by
+    `until` on the steady clock), read every millisecond or so."""
+    seen = []
+    for text in texts:
+        at = None
+        while at is None and time.monotonic() < until:
+            if window.text_of(label) == text:
+                at = time.time()
+            else:
+                time.sleep(0.001)
+        seen.append(at)
+    return seen
+
+
+def heard_detail(heard, reference):
+    return "heard " + (", ".join(f"{s.kind} of {s.seconds * 1000:.0f} ms at {s.at - reference:+.3f} s"
+                                 for s in heard) or "nothing")
+
+
+def sound_card(lane):
+    card = lane.memory.get("sound_card")
+    if card is None:
+        card = lane.desk.make_card("SOUNDS", 64 * MiB)
+        lane.desk.insert(card)
+        lane.memory["sound_card"] = card
+    return card
+
+
+def counted_down(lane, check, env, texts, after=None):
+    """Starts the program in env, writes to the card shortly before a minute's second 45 and
+    watches the box show each of texts; then runs after(countdown) if given. The box's times."""
+    start_in(lane, env)
+    card = sound_card(lane)
+    expected = x.drive_row(card.mount_point, card.label, card.root)
+    lane.wait_view(lambda v: expected in v.row_texts)
+    select(lane, check, card)
+    # A short countdown: some 15 to 21 seconds.
+    wait_for_second(38, 44)
+    info = write(lane, check, lambda: lane.window.click(x.WRITE))
+    check.require("no message", info["dialog"] is None, info["dialog"] and info["dialog"].texts)
+    countdown = Countdown(check_file(check, card, info), info)
+    label = countdown_label(lane)
+    check.require("the countdown box is in the accessibility tree", label is not None)
+    shown = watch_box(label, texts, countdown.start + 2)
+    check.equal(f"the box showed {', '.join(texts)}", [at is not None for at in shown], [True] * len(texts))
+    return countdown, shown
+
+
+def timeout_closed(lane, check, countdown):
+    """The timeout message at the countdown's end, closed with OK."""
+    dialogs = lane.wait_until(lambda: lane.window.dialogs(), max(1.0, countdown.start + 4 - time.monotonic()))
+    check.require("a message at the end of the countdown", dialogs)
+    check_message(check, dialogs[0], x.TIMEOUT_MESSAGE, "timeout message")
+    close_message(lane, check, dialogs[0], "timeout message")
+
+
+def program_said(lane, since):
+    """What the program and the desk's processes wrote to their log since the offset `since`."""
+    with open(lane.desk.log_path, errors="replace") as f:
+        f.seek(since)
+        return f.read()
+
+
+def said_about_sound(text):
+    return [line for line in text.splitlines() if any(word in line.lower() for word in SOUND_WORDS)]
+
+
+@scenario("Sounds: five ticks, then the tone at 0, each as the box shows it")
+def sounds_in_step(lane, check):
+    with sound_server(lane, "sound") as server:
+        recording = server.record()
+        try:
+            countdown, shown = counted_down(lane, check, server.client_env({}), SOUNDED)
+            time.sleep(0.5)
+        finally:
+            heard = recording.stop()
+        check.true("sounds heard, in order: five ticks, then the tone", [s.kind for s in heard] == EXPECTED_SOUNDS,
+                   heard_detail(heard, shown[0] or time.time()))
+        if len(heard) == len(EXPECTED_SOUNDS) and None not in shown:
+            offsets = sound.offsets(heard, shown)
+            lane.figure(sound.figure("tick offset (Linux)", offsets) + " (each sound against the box's change: " +
+                        ", ".join(f"{text}: {value:+.1f}" for text, value in zip(SOUNDED, offsets)) + ")")
+        timeout_closed(lane, check, countdown)
+
+
+@scenario("Sounds: none after Restart ends a countdown at 3")
+def sounds_restart(lane, check):
+    with sound_server(lane, "sound") as server:
+        recording = server.record()
+        try:
+            countdown, shown = counted_down(lane, check, server.client_env({}), ["3"])
+            lane.window.click(x.RESTART)
+            restarted = time.time()
+            # Past where 2, 1 and 0 would have sounded.
+            time.sleep(max(0.0, countdown.start - time.monotonic()) + 1.0)
+        finally:
+            heard = recording.stop()
+        check.true("sounds heard, in order: three ticks", [s.kind for s in heard] == ["tick"] * 3,
+                   heard_detail(heard, restarted))
+        check.equal("sounds begun after the click on Restart", [s for s in heard if s.at > restarted], [])
+        check.equal("messages after Restart", [d.texts for d in lane.window.dialogs()], [])
+        view = lane.window.view()
+        check.true("the box is hidden after Restart", view.countdown is None)
+
+
+@scenario("Sounds: the desktop's event sounds switched off, the countdown is silent")
+def sounds_switched_off(lane, check):
+    check.require("the desktop's sound settings are installed", os.path.exists(DESKTOP_SOUND_SCHEMA),
+                  DESKTOP_SOUND_SCHEMA)
+    settings = os.path.join(lane.desk.folder, "settings")
+    os.makedirs(os.path.join(settings, "glib-2.0", "settings"), exist_ok=True)
+    with open(os.path.join(settings, "glib-2.0", "settings", "keyfile"), "w") as f:
+        f.write("[org/gnome/desktop/sound]\nevent-sounds=false\n")
+    with sound_server(lane, "sound") as server:
+        env = dict(server.client_env({}), GSETTINGS_BACKEND="keyfile", XDG_CONFIG_HOME=settings)
+        recording = server.record()
+        try:
+            countdown, shown = counted_down(lane, check, env, SOUNDED)
+            time.sleep(0.5)
+        finally:
+            heard = recording.stop()
+        check.equal("sounds heard", heard, [])
+        timeout_closed(lane, check, countdown)
+
+
+@scenario("Sounds: no sound server, the countdown runs to 0 as before and nothing is said")
+def sounds_without_server(lane, check):
+    since = os.path.getsize(lane.desk.log_path)
+    countdown, shown = counted_down(lane, check, {}, SOUNDED)
+    timeout_closed(lane, check, countdown)
+    check.equal("the program's words about sound", said_about_sound(program_said(lane, since)), [])
+    check.true("the program runs on", lane.process.poll() is None)
+
 
 DESKS = {"desktop": desktop.DesktopDesk}
 
@@ -1160,6 +1326,7 @@ LANES = {
                 list_changes_while_off, success_message, desktop_unlabelled, desktop_unmounted, desktop_optical, escape_closes],
     "languages": [german, polish] + EVERY_LANGUAGE + [c_locale_english],
     "access": [access.access_tree, access.access_countdown, access.access_restart_and_failure, access.access_styles],
+    "sounds": [sounds_in_step, sounds_restart, sounds_switched_off, sounds_without_server],
 }
 
 

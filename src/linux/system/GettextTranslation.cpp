@@ -9,6 +9,7 @@
 
 #include "core/texts/WritingDirection.h"
 #include "linux/system/GlibUtf8.h"
+#include "linux/system/ProgramFolder.h"
 
 namespace kelvane::posix {
 
@@ -49,10 +50,7 @@ bool GettextTranslation::RightToLeft() const {
 }
 
 std::string LocaleFolder(const std::string& fromProgramFolder, const std::string& installed) {
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error || program.empty()) return installed;
-    return (program.parent_path() / fromProgramFolder).lexically_normal().string();
+    return DataFolder(fromProgramFolder, installed);
 }
 
 }  // namespace kelvane::posix

@@ -46,8 +46,10 @@ label.kelvane-link { color: @accent_color; }
 Glib::ustring Utf8(const std::wstring& text) { return glib::ToUtf8(text); }
 }  // namespace
 
-KelvaneWindow::KelvaneWindow(const WorkflowServices& services, sigc::signal<void()>& mountsChanged)
+KelvaneWindow::KelvaneWindow(const WorkflowServices& services, sigc::signal<void()>& mountsChanged,
+                             gsound::EventSounds& sounds)
     : m_presenter(*this, services),
+      m_sounds(sounds),
       m_content(Gtk::Orientation::VERTICAL),
       m_step1(Translate(kStep1)),
       m_step2(Translate(kStep2)),
@@ -68,6 +70,7 @@ KelvaneWindow::KelvaneWindow(const WorkflowServices& services, sigc::signal<void
                 m_firstPaint.disconnect();
                 m_opening = Glib::signal_idle().connect([this] {
                     m_presenter.Shown();
+                    m_sounds.Open();
                     return false;
                 });
             },

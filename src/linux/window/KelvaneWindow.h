@@ -21,6 +21,7 @@
 #include "linux/window/FocusAnnouncer.h"
 #include "linux/window/MessageQueue.h"
 #include "linux/window/TextLine.h"
+#include "linux/system/EventSounds.h"
 #include "core/presenter/KelvanePresenter.h"
 #include "core/presenter/MainView.h"
 
@@ -31,8 +32,9 @@ namespace kelvane::gtk {
 // clicks, keys and the mounts' changes.
 class KelvaneWindow final : public Gtk::ApplicationWindow, private MainView {
 public:
-    // `mountsChanged` fires whenever a mount comes, goes or changes.
-    KelvaneWindow(const WorkflowServices& services, sigc::signal<void()>& mountsChanged);
+    // `mountsChanged` fires whenever a mount comes, goes or changes; `sounds` outlive the window.
+    KelvaneWindow(const WorkflowServices& services, sigc::signal<void()>& mountsChanged,
+                  gsound::EventSounds& sounds);
     ~KelvaneWindow() override;
 
 private:
@@ -63,11 +65,12 @@ private:
     void StopTimer() override;
     void Announce(const Announcement& announcement) override;
     const std::wstring& LineText(SpokenLine line) const;
-    void PlayCue(Cue) override {}
+    void PlayCue(Cue cue) override;
     // Modal, with one OK button. GTK does not wait for it: `then` runs when it is closed.
     void ShowMessage(const std::wstring& text, std::function<void()> then) override;
 
     CKelvanePresenter m_presenter;
+    gsound::EventSounds& m_sounds;
     sigc::connection m_timer;
     sigc::connection m_selectionChanged;  // the list's own; muted while the presenter fills it
     sigc::connection m_mountsChanged;

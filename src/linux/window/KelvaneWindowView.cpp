@@ -146,4 +146,6 @@ bool KelvaneWindow::OnTick() {
 
 void KelvaneWindow::StopTimer() { m_timer.disconnect(); }
 
+void KelvaneWindow::PlayCue(Cue cue) { m_sounds.Play(cue); }
+
 }  // namespace kelvane::gtk

@@ -13,12 +13,14 @@
 #include "linux/drives/MountDrives.h"
 #include "linux/window/DesktopStyle.h"
 #include "linux/window/KelvaneWindow.h"
+#include "linux/system/EventSounds.h"
 #include "linux/system/GettextLanguage.h"
 #include "linux/system/GettextTranslation.h"
 #include "linux/system/GioMounts.h"
 #include "linux/system/GlibUtf8.h"
 #include "linux/system/PosixClock.h"
 #include "linux/system/PosixFiles.h"
+#include "linux/system/ProgramFolder.h"
 
 // Every start is a program of its own: no second start hands its window to a first, whose
 // countdown it would otherwise disturb.
@@ -79,5 +81,7 @@ int main(int argc, char* argv[]) {
     });
     MountDrives drives(mounts);
     const WorkflowServices services{clock, calendar, drives, files};
-    return application->make_window_and_run<gtk::KelvaneWindow>(argc, argv, services, mounts.SignalChanged());
+    gsound::EventSounds sounds(posix::DataFolder(KELVANE_SOUNDS_FROM_PROGRAM, KELVANE_INSTALLED_SOUNDS));
+    return application->make_window_and_run<gtk::KelvaneWindow>(argc, argv, services, mounts.SignalChanged(),
+                                                                sounds);
 }

@@ -14,6 +14,7 @@
 #include "windows/win32/SystemFonts.h"
 #include "windows/win32/SystemMessageBox.h"
 #include "windows/win32/SystemResources.h"
+#include "windows/win32/SystemSounds.h"
 #include "windows/win32/UserLanguage.h"
 
 namespace kelvane {
@@ -35,7 +36,9 @@ int CKelvaneApp::RunInstance() {
     LetterDrives drives(systemDrives);
     win32::SystemFiles files;
     win32::SystemResources resources(Instance());
-    const DialogServices services{clock, calendar, drives, files, messages, win32::ProcessFonts(), resources};
+    win32::SystemSounds sounds(Instance());
+    const DialogServices services{clock, calendar, drives, files, messages, win32::ProcessFonts(), resources,
+                                  sounds};
 
     CKelvaneDlg dialog(services);
     win32::MainDialogWindow window(Instance(), dialog, messages);

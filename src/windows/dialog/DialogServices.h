@@ -7,6 +7,7 @@
 #include "core/ports/LocalClock.h"
 #include "windows/framework/MessageBoxPort.h"
 #include "windows/framework/ProgramResources.h"
+#include "windows/framework/SoundPort.h"
 
 namespace kelvane {
 
@@ -19,6 +20,7 @@ struct DialogServices {
     MessageBoxPort& messages;
     FontFactory& fonts;
     ProgramResources& resources;
+    SoundPort& sounds;
 };
 
 }  // namespace kelvane

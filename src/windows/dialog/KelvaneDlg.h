@@ -56,7 +56,7 @@ private:
     bool StartTimer(std::uint32_t delayMs) override;
     void StopTimer() override;
     void Announce(const Announcement&) override {}
-    void PlayCue(Cue) override {}
+    void PlayCue(Cue cue) override;
     void ShowMessage(const std::wstring& text, std::function<void()> then) override;
 
     DialogServices m_services;

@@ -52,6 +52,8 @@ bool CKelvaneDlg::StartTimer(std::uint32_t delayMs) { return Window().SetTimer(k
 
 void CKelvaneDlg::StopTimer() { Window().KillTimer(kCountdownTimerId); }
 
+void CKelvaneDlg::PlayCue(Cue cue) { m_services.sounds.Play(cue); }
+
 // The box runs its own message loop and returns once closed: what follows runs after it, as
 // the handlers that ran inside it did.
 void CKelvaneDlg::ShowMessage(const std::wstring& text, std::function<void()> then) {

@@ -6,7 +6,8 @@ through pefile), so the check sees exactly the bytes that Windows loads,
 whichever resource compiler produced them. Every mismatch is reported; the exit status is 1 if
 there was any.
 
-Usage: check_resources.py [--version A.B.C.D] [--max-bytes N] [--icon kelvane.ico] PATH/TO/kelvane.exe
+Usage: check_resources.py [--version A.B.C.D] [--max-bytes N] [--icon kelvane.ico]
+                          [--sounds FOLDER] PATH/TO/kelvane.exe
 
 With --version, the version resource and the manifest must carry that version
 (the project's); without, the one below.
@@ -16,6 +17,10 @@ build is one static file whose size is part of what it promises.
 
 With --icon, the icon group must hold that .ico file's images, byte for byte and
 in its order: the program carries the icon that the build made from its SVG.
+
+The countdown's sounds must be WAVE resources that PlaySound can play: a short
+tick (130) and a longer tone at 0 (131), each a PCM file of one channel. With
+--sounds, they must be the build's tick.wav and zero.wav in FOLDER, byte for byte.
 """
 
 import hashlib
@@ -32,6 +37,9 @@ import pefile
 
 RT_ICON, RT_DIALOG, RT_STRING, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 5, 6, 14, 16, 24
 RT_DLGINIT = 240
+# PlaySound finds a sound resource by this type name.
+SOUND_TYPE = "WAVE"
+SOUNDS = ((130, "tick.wav"), (131, "zero.wav"))
 
 WS_POPUP = 0x80000000
 WS_CHILD = 0x40000000
@@ -567,10 +575,49 @@ def check_icon_group(check, resources, group, icon=None):
                     [(fields, len(data), hashlib.sha256(data).hexdigest()) for fields, data in expected])
 
 
-def check_image(data, exe_name, max_bytes=None, icon=None):
+def wave_seconds(data):
+    """The length in seconds of a PCM WAVE file of one channel, None when it is not one."""
+    if len(data) < 12 or data[:4] != b"RIFF" or data[8:12] != b"WAVE":
+        return None
+    at, format_, frames = 12, None, None
+    while at + 8 <= len(data):
+        chunk, size = data[at:at + 4], struct.unpack_from("<I", data, at + 4)[0]
+        if chunk == b"fmt " and size >= 16:
+            format_ = struct.unpack_from("<HHIIHH", data, at + 8)
+        elif chunk == b"data" and format_:
+            tag, channels, rate, _, block, _ = format_
+            if tag != 1 or channels != 1 or rate == 0 or block == 0 or at + 8 + size > len(data):
+                return None
+            frames = size // block
+            return frames / rate
+        at += 8 + size + (size & 1)
+    return None
+
+
+def check_sounds(check, resources, sounds=None):
+    lengths = []
+    for sound_id, file_name in SOUNDS:
+        what = "sound %d" % sound_id
+        data = single(check, resources, SOUND_TYPE, sound_id, what)
+        if data is None:
+            continue
+        seconds = wave_seconds(data)
+        check.true(what + " is a PCM WAVE file of one channel", seconds is not None)
+        if seconds is not None:
+            lengths.append(seconds)
+        if sounds is not None:
+            check.equal(what + " is the build's " + file_name, hashlib.sha256(data).hexdigest(),
+                        hashlib.sha256(sounds[file_name]).hexdigest())
+    if len(lengths) == 2:
+        check.true("sound 130 (the tick) is shorter than sound 131 (the tone)", 0 < lengths[0] < lengths[1],
+                   "%.3f s and %.3f s" % tuple(lengths))
+
+
+def check_image(data, exe_name, max_bytes=None, icon=None, sounds=None):
     """Checks the bytes of an executable whose file name is exe_name, its
-    length when max_bytes is given, and its icon against the .ico file's bytes
-    when icon is given."""
+    length when max_bytes is given, its icon against the .ico file's bytes
+    when icon is given and its sounds against the files' bytes
+    ({file name: bytes}) when sounds is given."""
     check = Check()
     if max_bytes is not None:
         check.true("file size at most %d bytes" % max_bytes, len(data) <= max_bytes,
@@ -607,6 +654,7 @@ def check_image(data, exe_name, max_bytes=None, icon=None):
     data = single(check, resources, RT_GROUP_ICON, 128, "icon group 128")
     if data is not None:
         check_icon_group(check, resources, data, icon)
+    check_sounds(check, resources, sounds)
 
     imports = read_imports(pe)
     check.true("imports are read", bool(imports))
@@ -631,6 +679,10 @@ def main(argv):
     if len(argv) >= 4 and argv[1] == "--icon":
         icon_path = argv[2]
         argv = argv[:1] + argv[3:]
+    sounds_folder = None
+    if len(argv) >= 4 and argv[1] == "--sounds":
+        sounds_folder = argv[2]
+        argv = argv[:1] + argv[3:]
     if len(argv) != 2:
         print(__doc__.strip(), file=sys.stderr)
         return 2
@@ -640,9 +692,15 @@ def main(argv):
         if icon_path is not None:
             with open(icon_path, "rb") as stream:
                 icon = stream.read()
+        sounds = None
+        if sounds_folder is not None:
+            sounds = {}
+            for _, file_name in SOUNDS:
+                with open(os.path.join(sounds_folder, file_name), "rb") as stream:
+                    sounds[file_name] = stream.read()
         with open(path, "rb") as stream:
             data = stream.read()
-        check = check_image(data, os.path.basename(path), max_bytes, icon)
+        check = check_image(data, os.path.basename(path), max_bytes, icon, sounds)
     except (OSError, FormatError, struct.error, ValueError, IndexError) as error:
         print("FAIL: cannot read %s: %s" % (path, error))
         return 1

@@ -205,6 +205,12 @@ FAULTS = {
     "a runtime DLL imported": (
         lambda im: replace_import(im, 0),
         "imported DLLs that are not part of Windows"),
+    "tick that is not a WAVE file": (
+        lambda im: replace_in(im, cr.SOUND_TYPE, 130, b"RIFF", b"RIFX"),
+        "sound 130 is a PCM WAVE file"),
+    "tone in stereo": (
+        lambda im: replace_in(im, cr.SOUND_TYPE, 131, b"\x01\x00\x01\x00", b"\x01\x00\x02\x00"),
+        "sound 131 is a PCM WAVE file"),
 }
 
 
@@ -256,6 +262,16 @@ class CheckResourcesTest(unittest.TestCase):
                 failures = cr.check_image(self.image, self.name, icon=other).failures
                 self.assertEqual([f.split(":")[0] for f in failures],
                                  ["icon group entries and images are the icon file's, in its order"])
+
+    def test_sounds_must_be_the_builds_files_byte_for_byte(self):
+        resources = cr.read_resources(cr.load(self.image))
+        sounds = {name: next(iter(resources[(cr.SOUND_TYPE, sound_id)].values()))
+                  for sound_id, name in cr.SOUNDS}
+        self.assertEqual(cr.check_image(self.image, self.name, sounds=sounds).failures, [])
+        swapped = {"tick.wav": sounds["zero.wav"], "zero.wav": sounds["tick.wav"]}
+        failures = cr.check_image(self.image, self.name, sounds=swapped).failures
+        self.assertEqual([f.split(":")[0] for f in failures],
+                         ["sound 130 is the build's tick.wav", "sound 131 is the build's zero.wav"])
 
     def test_truncated_file_is_refused(self):
         with self.assertRaises((cr.FormatError, struct.error, ValueError, IndexError)):

@@ -233,6 +233,28 @@ TEST_F(MainDialog, TheCountdownTicksOnTimer101AndEndsInTheMessageBox) {
     EXPECT_EQ(system.messages.shown, std::vector<std::wstring>{kTimeoutMessage});
 }
 
+// The last five seconds tick and 0 sounds its tone through the dialog's sounds, each once the
+// box shows its number; the seconds before are silent.
+TEST_F(MainDialog, TheLastSecondsSoundAsTheBoxShowsThem) {
+    std::vector<std::wstring> shownAtSound;
+    system.sounds.whilePlaying = [&] { shownAtSound.push_back(countdown->text); };
+    StartCountdownOnCard();
+    for (int i = 0; i < 15; ++i) Tick();
+    EXPECT_EQ(system.sounds.played,
+              (std::vector<Cue>{Cue::Tick, Cue::Tick, Cue::Tick, Cue::Tick, Cue::Tick, Cue::Zero}));
+    EXPECT_EQ(shownAtSound, (std::vector<std::wstring>{L"5", L"4", L"3", L"2", L"1", L"0"}));
+}
+
+// A countdown ended by Restart sounds no more, not even when a tick already on its way arrives.
+TEST_F(MainDialog, RestartSilencesTheCountdown) {
+    StartCountdownOnCard();
+    for (int i = 0; i < 20 && countdown->text != L"3"; ++i) Tick();
+    ASSERT_EQ(countdown->text, L"3");
+    dialog.OnBnClickedRestart();
+    dialog.OnTimer(kCountdownTimerId);
+    EXPECT_EQ(system.sounds.played, (std::vector<Cue>{Cue::Tick, Cue::Tick, Cue::Tick}));
+}
+
 TEST(MinimisedIcon, IsCentredWithDivisionsTruncatingTowardZero) {
     EXPECT_EQ(MinimisedIconOrigin({37, 37}, {32, 32}), (Point{3, 3}));
     EXPECT_EQ(MinimisedIconOrigin({36, 40}, {32, 32}), (Point{2, 4}));
