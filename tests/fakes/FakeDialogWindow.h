@@ -52,17 +52,21 @@ public:
     void PaintIcon(IconHandle icon, Point at) override { paintedIcons.push_back({icon, at}); }
     int VerticalScrollBarWidth() const override { return 17; }
     void DoModal(CDialogEx& dialog) override { modalRuns.push_back(&dialog); if (runModal) runModal(dialog); }
+    bool IsActive() const override { return active; }
+    bool FocusOnControl() const override { return focus != nullptr; }
 
     // Controls of the template
     FakeControl& Add(int id, Rect screen, std::wstring text = {}) {
         auto control = std::make_unique<FakeControl>(screen, origin);
         control->text = std::move(text);
+        control->focusOwner = &focus;
         auto& ref = *control;
         controls[id] = std::move(control);
         return ref;
     }
     FakeList& AddList(int id, Rect screen) {
         auto control = std::make_unique<FakeList>(screen, origin);
+        control->focusOwner = &focus;
         auto& ref = *control;
         controls[id] = std::move(control);
         return ref;
@@ -92,6 +96,8 @@ public:
     std::vector<PaintedIcon> paintedIcons;
     std::vector<CDialogEx*> modalRuns;
     std::function<void(CDialogEx&)> runModal;
+    FakeControl* focus = nullptr;  // the control with the keyboard focus
+    bool active = true;
 };
 
 }  // namespace kelvane::testing

@@ -1,6 +1,8 @@
 #include "windows/dialog/BoxPlacement.h"
 #include "windows/dialog/KelvaneDlg.h"
 
+#include "core/texts/Catalogue.h"
+
 namespace kelvane {
 
 void CKelvaneDlg::ShowRows(const std::vector<std::wstring>& texts) {
@@ -14,6 +16,8 @@ ListSelection CKelvaneDlg::Selection() const {
     return {m_listDrives->GetSelectedCount(), m_listDrives->GetNextSelectedItem(-1)};
 }
 
+// The focus leaves a control before it is disabled or hidden, which would leave the window with
+// none: the system takes a disabled control's focus away.
 void CKelvaneDlg::ShowLook(const StepLook& look) {
     switch (look.box) {
         case BoxPlace::BesideStep3:
@@ -25,7 +29,13 @@ void CKelvaneDlg::ShowLook(const StepLook& look) {
         case BoxPlace::Hidden:
             break;
     }
-    m_editCountdown->Show(look.box != BoxPlace::Hidden);
+    const bool boxShown = look.box != BoxPlace::Hidden;
+    if (boxShown) m_editCountdown->Show(true);
+    const bool focusLeaves = (m_btnWrite->HasFocus() && !look.writeEnabled) ||
+                             (m_btnRestart->HasFocus() && !look.restartEnabled) ||
+                             (m_editCountdown->HasFocus() && !boxShown);
+    if (focusLeaves) FocusAfterward(look).Focus();
+    if (!boxShown) m_editCountdown->Show(false);
 
     m_btnWrite->Enable(look.writeEnabled);
     m_btnRestart->Enable(look.restartEnabled);
@@ -37,6 +47,21 @@ void CKelvaneDlg::ShowLook(const StepLook& look) {
     m_staticStep3->SetFont(fontFor(look.step3Bold));
     m_staticSeconds->SetFont(fontFor(look.secondsBold));
     m_staticStep4->SetFont(fontFor(look.step4Bold));
+
+    // What the bold type shows the eyes.
+    const std::wstring current(TextOf(TextId::CurrentStep));
+    const auto describe = [&current](WindowPort& line, bool bold) { line.SetAccessibleDescription(bold ? current : L""); };
+    describe(*m_staticStep1, look.step1Bold);
+    describe(*m_staticStep2, look.step2Bold);
+    describe(*m_staticStep3, look.step3Bold);
+    describe(*m_staticStep4, look.step4Bold);
+}
+
+// While the box shows, it holds what the user follows; otherwise the list is where the work
+// starts again. Both can always take the focus.
+WindowPort& CKelvaneDlg::FocusAfterward(const StepLook& look) {
+    if (look.box != BoxPlace::Hidden) return *m_editCountdown;
+    return *m_listDrives;
 }
 
 void CKelvaneDlg::CentreBesideLabel(WindowPort& label, WindowPort& box) {
@@ -57,6 +82,34 @@ void CKelvaneDlg::StopTimer() { Window().KillTimer(kCountdownTimerId); }
 void CKelvaneDlg::ShowMessage(const std::wstring& text, std::function<void()> then) {
     m_services.messages.Show(text);
     if (then) then();
+    KeepFocusUsable();
+}
+
+// A closed message box gives the focus back to the control that had it when the box opened,
+// even when that control has been disabled or hidden since.
+void CKelvaneDlg::KeepFocusUsable() {
+    if (!Window().IsActive()) return;  // another window has the user's attention
+    bool lost = !Window().FocusOnControl();
+    for (WindowPort* control : {&*m_btnWrite, &*m_btnRestart, &*m_editCountdown}) {
+        lost = lost || (control->HasFocus() && !control->CanTakeFocus());
+    }
+    if (lost) (m_editCountdown->CanTakeFocus() ? *m_editCountdown : *m_listDrives).Focus();
+}
+
+// The step line's own text, then the presenter's.
+void CKelvaneDlg::Announce(const Announcement& announcement) {
+    WindowPort* line = nullptr;
+    switch (announcement.line) {
+        case SpokenLine::Step1: line = &*m_staticStep1; break;
+        case SpokenLine::Step2: line = &*m_staticStep2; break;
+        case SpokenLine::Step3: line = &*m_staticStep3; break;
+        case SpokenLine::Step4: line = &*m_staticStep4; break;
+        case SpokenLine::None: break;
+    }
+    std::wstring text = line ? line->Text() : std::wstring{};
+    if (!text.empty() && !announcement.text.empty()) text += L' ';
+    text += announcement.text;
+    m_staticAnnouncement->SetLiveText(text, announcement.assertive);
 }
 
 }  // namespace kelvane

@@ -45,6 +45,8 @@ public:
     void PaintIcon(IconHandle icon, Point at) override;
     int VerticalScrollBarWidth() const override;
     void DoModal(CDialogEx& dialog) override;
+    bool IsActive() const override;
+    bool FocusOnControl() const override;
 
 protected:
     // A subclass's message map. Returns true when it handled the message, false to leave it to
