@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,10 @@ public:
         std::wstring text;
         bool assertive;
         friend bool operator==(const LiveText&, const LiveText&) = default;
+        friend std::ostream& operator<<(std::ostream& out, const LiveText& said) {
+            for (const wchar_t c : said.text) out << (c < 128 ? static_cast<char>(c) : '?');
+            return out << (said.assertive ? " (assertive)" : "");
+        }
     };
 
     std::wstring text;
