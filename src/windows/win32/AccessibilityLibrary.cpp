@@ -20,10 +20,23 @@ bool Find(HMODULE module, const char* name, Function& function) {
 }
 }  // namespace
 
+namespace {
+// The dialog's thread alone asks: no lock.
+AccessibilityLibrary* loaded = nullptr;
+bool tried = false;
+}  // namespace
+
 const AccessibilityLibrary* AccessibilityLibrary::Load() {
-    static AccessibilityLibrary library;
-    static const bool opened = library.Open();
-    return opened ? &library : nullptr;
+    if (!tried) {
+        tried = true;
+        auto* library = new AccessibilityLibrary;
+        if (library->Open()) {
+            loaded = library;
+        } else {
+            delete library;
+        }
+    }
+    return loaded;
 }
 
 // The libraries stay loaded and COM stays initialised for the process's life: clients may hold

@@ -15,19 +15,23 @@ namespace {
 constexpr UINT_PTR kSubclassId = 0x4B41;  // "KA"
 }  // namespace
 
-AccessibleControl& AccessibleControl::Attach(HWND window) {
+AccessibleControl* AccessibleControl::Attach(HWND window) {
     DWORD_PTR existing = 0;
     if (::GetWindowSubclass(window, &AccessibleControl::Procedure, kSubclassId, &existing) && existing) {
-        return *reinterpret_cast<AccessibleControl*>(existing);
+        return reinterpret_cast<AccessibleControl*>(existing);
     }
     auto* control = new AccessibleControl(window);
     if (!::SetWindowSubclass(window, &AccessibleControl::Procedure, kSubclassId, reinterpret_cast<DWORD_PTR>(control))) {
-        // Without the subclass nothing would ever free it: keep one that answers nothing.
-        static AccessibleControl unattached(nullptr);
-        delete control;
-        return unattached;
+        delete control;  // without the subclass nothing would ever free it
+        return nullptr;
     }
-    return *control;
+    return control;
+}
+
+const AccessibleControl* AccessibleControl::Of(HWND window) {
+    DWORD_PTR existing = 0;
+    if (!::GetWindowSubclass(window, &AccessibleControl::Procedure, kSubclassId, &existing)) return nullptr;
+    return reinterpret_cast<const AccessibleControl*>(existing);
 }
 
 LRESULT CALLBACK AccessibleControl::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
@@ -51,21 +55,22 @@ LRESULT AccessibleControl::AnswerObject(WPARAM wParam) {
     if (FAILED(library->createStandard(m_window, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&standard)))) {
         return 0;
     }
-    auto* object = new AnnotatedAccessible(*library, m_window, standard, m_texts);
+    auto* object = new AnnotatedAccessible(*library, m_window, standard);
     const LRESULT answer = library->resultFromObject(IID_IAccessible, wParam, static_cast<IAccessible*>(object));
     object->Release();
     return answer > 0 ? answer : 0;
 }
 
 void AccessibleControl::SetName(const std::wstring& name) {
-    if (m_texts->name == name) return;
-    m_texts->name = name;
+    if (m_named && m_name == name) return;
+    m_name = name;
+    m_named = true;
     ::NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, m_window, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void AccessibleControl::SetDescription(const std::wstring& description) {
-    if (m_texts->description == description) return;
-    m_texts->description = description;
+    if (m_description == description) return;
+    m_description = description;
     ::NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, m_window, OBJID_CLIENT, CHILDID_SELF);
 }
 

@@ -2,17 +2,10 @@
 
 #include <windows.h>
 
-#include <memory>
 #include <optional>
 #include <string>
 
 namespace kelvane::win32 {
-
-// What our accessible object says of a control in place of the system's standard object.
-struct AccessibleTexts {
-    std::optional<std::wstring> name;  // none: the control's own text, as the system says it
-    std::wstring description;          // empty: none
-};
 
 // A control's accessible object for MSAA and UI Automation: the system's standard one, with the
 // name and description we give it and, where the system's does not know the control's kind (as
@@ -23,7 +16,16 @@ struct AccessibleTexts {
 // It belongs to its window: made by Attach, gone when the window is destroyed.
 class AccessibleControl {
 public:
-    static AccessibleControl& Attach(HWND window);
+    // The window's, made at the first call; null when the window cannot take it.
+    static AccessibleControl* Attach(HWND window);
+    // The window's if it has one: the objects handed out ask at each question, since a client
+    // may keep one after the window is gone.
+    static const AccessibleControl* Of(HWND window);
+
+    // Null: the control's own text, as the system says it.
+    const wchar_t* Name() const { return m_named ? m_name.c_str() : nullptr; }
+    // Empty: none.
+    const std::wstring& Description() const { return m_description; }
 
     void SetName(const std::wstring& name);
     void SetDescription(const std::wstring& description);
@@ -31,15 +33,16 @@ public:
     void RaiseLiveRegionChanged(bool assertive);
 
 private:
-    explicit AccessibleControl(HWND window) : m_window(window), m_texts(std::make_shared<AccessibleTexts>()) {}
+    explicit AccessibleControl(HWND window) : m_window(window) {}
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                       DWORD_PTR self);
     LRESULT AnswerObject(WPARAM wParam);
     void RegisterLiveSetting();
 
     HWND m_window;
-    // Shared with the objects handed out, which a client may keep after the window is gone.
-    std::shared_ptr<AccessibleTexts> m_texts;
+    std::wstring m_name;
+    bool m_named = false;
+    std::wstring m_description;
     std::optional<bool> m_liveAssertive;  // set once the control is a live region
     std::optional<bool> m_liveRegistered;
 };

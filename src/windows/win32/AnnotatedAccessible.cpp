@@ -3,9 +3,17 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <utility>
 
 #include "windows/win32/AccessibilityLibrary.h"
+#include "windows/win32/AccessibleControl.h"
+
+// The interfaces' ids, defined here: MinGW's uuid library keeps them among thousands of
+// others, which would more than double what this object adds to the program.
+#include <initguid.h>
+DEFINE_GUID(IID_IUnknown, 0x00000000, 0x0000, 0x0000, 0xc0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46);
+DEFINE_GUID(IID_IDispatch, 0x00020400, 0x0000, 0x0000, 0xc0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46);
+DEFINE_GUID(IID_IOleWindow, 0x00000114, 0x0000, 0x0000, 0xc0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46);
+DEFINE_GUID(IID_IAccessible, 0x618736e0, 0x3c3d, 0x11cf, 0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71);
 
 namespace kelvane::win32 {
 
@@ -32,9 +40,8 @@ void SetLong(VARIANT* out, LONG value) {
 }
 }  // namespace
 
-AnnotatedAccessible::AnnotatedAccessible(const AccessibilityLibrary& library, HWND window, IAccessible* standard,
-                                         std::shared_ptr<const AccessibleTexts> texts)
-    : m_library(library), m_window(window), m_standard(standard), m_texts(std::move(texts)) {
+AnnotatedAccessible::AnnotatedAccessible(const AccessibilityLibrary& library, HWND window, IAccessible* standard)
+    : m_library(library), m_window(window), m_standard(standard) {
     VARIANT self{};
     SetLong(&self, CHILDID_SELF);
     VARIANT role{};
@@ -74,10 +81,11 @@ HRESULT AnnotatedAccessible::GetWindow(HWND* window) {
     return S_OK;
 }
 
-HRESULT AnnotatedAccessible::Text(const std::wstring& text, BSTR* out) const {
+HRESULT AnnotatedAccessible::Text(const wchar_t* text, BSTR* out) const {
     if (!out) return E_POINTER;
-    *out = text.empty() ? nullptr : m_library.allocString(text.c_str());
-    if (text.empty()) return S_FALSE;
+    const bool empty = !text || !*text;
+    *out = empty ? nullptr : m_library.allocString(text);
+    if (empty) return S_FALSE;
     return *out ? S_OK : E_OUTOFMEMORY;
 }
 
@@ -121,7 +129,8 @@ HRESULT AnnotatedAccessible::get_accChild(VARIANT child, IDispatch** object) {
 }
 
 HRESULT AnnotatedAccessible::get_accName(VARIANT child, BSTR* name) {
-    if (IsSelf(child) && m_texts->name) return Text(*m_texts->name, name);
+    const AccessibleControl* control = AccessibleControl::Of(m_window);
+    if (IsSelf(child) && control && control->Name()) return Text(control->Name(), name);
     const int row = RowOf(child);
     if (row < 0) return m_standard->get_accName(child, name);
     wchar_t text[512] = {};
@@ -134,13 +143,16 @@ HRESULT AnnotatedAccessible::get_accName(VARIANT child, BSTR* name) {
 }
 
 HRESULT AnnotatedAccessible::get_accValue(VARIANT child, BSTR* value) {
-    if (RowOf(child) >= 0) return Text({}, value);
+    if (RowOf(child) >= 0) return Text(nullptr, value);
     return m_standard->get_accValue(child, value);
 }
 
 HRESULT AnnotatedAccessible::get_accDescription(VARIANT child, BSTR* description) {
-    if (IsSelf(child) && !m_texts->description.empty()) return Text(m_texts->description, description);
-    if (RowOf(child) >= 0) return Text({}, description);
+    const AccessibleControl* control = AccessibleControl::Of(m_window);
+    if (IsSelf(child) && control && !control->Description().empty()) {
+        return Text(control->Description().c_str(), description);
+    }
+    if (RowOf(child) >= 0) return Text(nullptr, description);
     return m_standard->get_accDescription(child, description);
 }
 

@@ -4,10 +4,6 @@
 #include <ole2.h>
 #include <oleacc.h>
 
-#include <memory>
-#include <string>
-
-#include "windows/win32/AccessibleControl.h"
 
 namespace kelvane::win32 {
 
@@ -20,8 +16,7 @@ class AccessibilityLibrary;
 // standard object.
 class AnnotatedAccessible final : public IAccessible, public IOleWindow {
 public:
-    AnnotatedAccessible(const AccessibilityLibrary& library, HWND window, IAccessible* standard,
-                        std::shared_ptr<const AccessibleTexts> texts);
+    AnnotatedAccessible(const AccessibilityLibrary& library, HWND window, IAccessible* standard);
     AnnotatedAccessible(const AnnotatedAccessible&) = delete;
     AnnotatedAccessible& operator=(const AnnotatedAccessible&) = delete;
 
@@ -71,12 +66,12 @@ private:
     // The row a child id names when we answer a list view's rows (ids count from 1), else -1.
     int RowOf(const VARIANT& child) const;
     int RowCount() const;
-    HRESULT Text(const std::wstring& text, BSTR* out) const;
+    // Empty or null: S_FALSE, no text.
+    HRESULT Text(const wchar_t* text, BSTR* out) const;
 
     const AccessibilityLibrary& m_library;
     HWND m_window;
     IAccessible* m_standard;
-    std::shared_ptr<const AccessibleTexts> m_texts;
     LONG m_role = 0;          // ours where the standard object's role is only "client", else 0
     bool m_ownRows = false;   // a list view whose rows the standard object does not give
     LONG m_references = 1;

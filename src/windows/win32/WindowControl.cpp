@@ -65,15 +65,17 @@ void WindowControl::MoveTo(const Rect& rect) {
     ::MoveWindow(m_window, rect.left, rect.top, rect.Width(), rect.Height(), TRUE);
 }
 
-void WindowControl::SetAccessibleName(const std::wstring& name) { AccessibleControl::Attach(m_window).SetName(name); }
+void WindowControl::SetAccessibleName(const std::wstring& name) {
+    if (AccessibleControl* accessible = AccessibleControl::Attach(m_window)) accessible->SetName(name);
+}
 
 void WindowControl::SetAccessibleDescription(const std::wstring& description) {
-    AccessibleControl::Attach(m_window).SetDescription(description);
+    if (AccessibleControl* accessible = AccessibleControl::Attach(m_window)) accessible->SetDescription(description);
 }
 
 void WindowControl::SetLiveText(const std::wstring& text, bool assertive) {
     ::SetWindowTextW(m_window, text.c_str());
-    AccessibleControl::Attach(m_window).RaiseLiveRegionChanged(assertive);
+    if (AccessibleControl* accessible = AccessibleControl::Attach(m_window)) accessible->RaiseLiveRegionChanged(assertive);
 }
 
 bool WindowControl::HasFocus() const { return ::GetFocus() == m_window; }
