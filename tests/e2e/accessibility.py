@@ -185,7 +185,7 @@ def accessibility(lane):
         flow.tab_to(x.WRITE, "Write")
         before = time.time()
         where = flow.key("Space on Write", SPACE)
-        check.equal("focus once Write is disabled by the countdown's start", where["id"], x.BOX)
+        check.equal("focus once Write is disabled by the countdown's start", where["id"], x.LIST)
         check.extend("presentation (Countdown)", lane.wait_presentation("Countdown"))
         start = int(lane.driver.text(x.BOX))
         flow.expect(before, f"{STEP_TEXTS[x.STEP3]} {x.seconds_label(start)}")
@@ -196,7 +196,7 @@ def accessibility(lane):
         flow.expect(time.time(), STEP_TEXTS[x.STEP4])
         lane.driver.removal("E")
         check.extend("presentation (Disconnected)", lane.wait_presentation("Disconnected"))
-        check.equal("focus after the removal", focus(lane)["id"], x.BOX)
+        check.equal("focus after the removal", focus(lane)["id"], x.LIST)
         shown = int(lane.driver.text(x.BOX))
         told = [n for n in range(shown - 1, 0, -1) if n % 10 == 0 or n <= 5] + [0]
         zero = None

@@ -61,7 +61,6 @@ private:
     void Announce(const Announcement& announcement) override;
     void PlayCue(Cue) override {}
     void ShowMessage(const std::wstring& text, std::function<void()> then) override;
-    WindowPort& FocusAfterward(const StepLook& look);
     void KeepFocusUsable();
 
     DialogServices m_services;

@@ -17,7 +17,9 @@ ListSelection CKelvaneDlg::Selection() const {
 }
 
 // The focus leaves a control before it is disabled or hidden, which would leave the window with
-// none: the system takes a disabled control's focus away.
+// none: the system takes a disabled control's focus away. It goes to the list, which is always
+// there to take it and where the work starts again; the seconds are told as they go, and a
+// focused box would only draw its caret over the number.
 void CKelvaneDlg::ShowLook(const StepLook& look) {
     switch (look.box) {
         case BoxPlace::BesideStep3:
@@ -34,7 +36,7 @@ void CKelvaneDlg::ShowLook(const StepLook& look) {
     const bool focusLeaves = (m_btnWrite->HasFocus() && !look.writeEnabled) ||
                              (m_btnRestart->HasFocus() && !look.restartEnabled) ||
                              (m_editCountdown->HasFocus() && !boxShown);
-    if (focusLeaves) FocusAfterward(look).Focus();
+    if (focusLeaves) m_listDrives->Focus();
     if (!boxShown) m_editCountdown->Show(false);
 
     m_btnWrite->Enable(look.writeEnabled);
@@ -55,13 +57,6 @@ void CKelvaneDlg::ShowLook(const StepLook& look) {
     describe(*m_staticStep2, look.step2Bold);
     describe(*m_staticStep3, look.step3Bold);
     describe(*m_staticStep4, look.step4Bold);
-}
-
-// While the box shows, it holds what the user follows; otherwise the list is where the work
-// starts again. Both can always take the focus.
-WindowPort& CKelvaneDlg::FocusAfterward(const StepLook& look) {
-    if (look.box != BoxPlace::Hidden) return *m_editCountdown;
-    return *m_listDrives;
 }
 
 void CKelvaneDlg::CentreBesideLabel(WindowPort& label, WindowPort& box) {
@@ -86,14 +81,14 @@ void CKelvaneDlg::ShowMessage(const std::wstring& text, std::function<void()> th
 }
 
 // A closed message box gives the focus back to the control that had it when the box opened,
-// even when that control has been disabled or hidden since.
+// even when that control has been disabled or hidden since, or to none.
 void CKelvaneDlg::KeepFocusUsable() {
     if (!Window().IsActive()) return;  // another window has the user's attention
     bool lost = !Window().FocusOnControl();
     for (WindowPort* control : {&*m_btnWrite, &*m_btnRestart, &*m_editCountdown}) {
         lost = lost || (control->HasFocus() && !control->CanTakeFocus());
     }
-    if (lost) (m_editCountdown->CanTakeFocus() ? *m_editCountdown : *m_listDrives).Focus();
+    if (lost) m_listDrives->Focus();
 }
 
 // The step line's own text, then the presenter's.

@@ -130,8 +130,8 @@ TEST_F(MainDialogSpoken, TheFocusLeavesAControlBeforeItIsDisabledOrHidden) {
         std::function<void()> act;
         FakeControl* focus;
     } steps[] = {
-        {"Write, disabled as the countdown starts: to the box", writeFocused, countdown},
-        {"Restart, disabled as the box hides: to the list",
+        {"Write, disabled as the countdown starts: to the list", writeFocused, list},
+        {"Restart, disabled with the box hidden: to the list",
          [this] {
              restart->Focus();
              dialog.OnBnClickedRestart();
@@ -140,7 +140,7 @@ TEST_F(MainDialogSpoken, TheFocusLeavesAControlBeforeItIsDisabledOrHidden) {
         {"the box, hidden at 0 before the closing message: to the list",
          [&] {
              writeFocused();
-             EXPECT_EQ(window.focus, countdown);
+             countdown->Focus();  // a click on it
              while (TimerRunning()) Tick();
              EXPECT_EQ(system.messages.shown, std::vector<std::wstring>{kTimeoutMessage});
          },
