@@ -91,11 +91,25 @@ void AccessibleControl::RegisterLiveSetting() {
     }
 }
 
+namespace {
+constexpr UINT_PTR kTextOnlyId = 0x4B54;  // "KT"
+
+// The line has nothing to paint: its text is only kept, by the window itself. A static paints a
+// new text at once, and under Wine each painting of one of no size left device contexts behind.
+LRESULT CALLBACK KeepTextOnly(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    if (message == WM_SETTEXT) return ::DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) ::RemoveWindowSubclass(window, &KeepTextOnly, kTextOnlyId);
+    return ::DefSubclassProc(window, message, wParam, lParam);
+}
+}  // namespace
+
 HWND CreateLiveRegionLine(HWND dialog, int id) {
     const auto instance = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(dialog, GWLP_HINSTANCE));
     const HWND line = ::CreateWindowExW(0, L"Static", L"", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0,
                                         dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
-    if (line) ::SendMessageW(line, WM_SETFONT, ::SendMessageW(dialog, WM_GETFONT, 0, 0), FALSE);
+    if (!line) return nullptr;
+    ::SetWindowSubclass(line, &KeepTextOnly, kTextOnlyId, 0);
+    ::SendMessageW(line, WM_SETFONT, ::SendMessageW(dialog, WM_GETFONT, 0, 0), FALSE);
     return line;
 }
 

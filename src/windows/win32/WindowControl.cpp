@@ -73,12 +73,8 @@ void WindowControl::SetAccessibleDescription(const std::wstring& description) {
     if (AccessibleControl* accessible = AccessibleControl::Attach(m_window)) accessible->SetDescription(description);
 }
 
-// A window of no size is never painted, and Wine would keep the update region that the new
-// text leaves.
 void WindowControl::SetLiveText(const std::wstring& text, bool assertive) {
     ::SetWindowTextW(m_window, text.c_str());
-    RECT area{};
-    if (::GetClientRect(m_window, &area) && ::IsRectEmpty(&area)) ::ValidateRect(m_window, nullptr);
     if (AccessibleControl* accessible = AccessibleControl::Attach(m_window)) accessible->RaiseLiveRegionChanged(assertive);
 }
 
