@@ -1,7 +1,5 @@
 #include "windows/win32/AccessibleControl.h"
 
-#include <commctrl.h>
-
 #include "windows/win32/AccessibilityLibrary.h"
 #include "windows/win32/AnnotatedAccessible.h"
 
@@ -11,39 +9,41 @@
 
 namespace kelvane::win32 {
 
-namespace {
-constexpr UINT_PTR kSubclassId = 0x4B41;  // "KA"
-}  // namespace
-
+// The control's window procedure is replaced, and the control's user data holds this object:
+// under Wine a subclass of the common controls' kind looks its data up in the window's
+// properties at every message, a call to the window server each, which slowed the start by
+// tens of milliseconds.
 AccessibleControl* AccessibleControl::Attach(HWND window) {
-    DWORD_PTR existing = 0;
-    if (::GetWindowSubclass(window, &AccessibleControl::Procedure, kSubclassId, &existing) && existing) {
-        return reinterpret_cast<AccessibleControl*>(existing);
-    }
+    if (AccessibleControl* existing = Find(window)) return existing;
     auto* control = new AccessibleControl(window);
-    if (!::SetWindowSubclass(window, &AccessibleControl::Procedure, kSubclassId, reinterpret_cast<DWORD_PTR>(control))) {
-        delete control;  // without the subclass nothing would ever free it
-        return nullptr;
-    }
+    control->m_previous = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(window, GWLP_WNDPROC));
+    ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(control));
+    ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AccessibleControl::Procedure));
     return control;
 }
 
-const AccessibleControl* AccessibleControl::Of(HWND window) {
-    DWORD_PTR existing = 0;
-    if (!::GetWindowSubclass(window, &AccessibleControl::Procedure, kSubclassId, &existing)) return nullptr;
-    return reinterpret_cast<const AccessibleControl*>(existing);
+AccessibleControl* AccessibleControl::Find(HWND window) {
+    if (reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(window, GWLP_WNDPROC)) != &AccessibleControl::Procedure) {
+        return nullptr;
+    }
+    return reinterpret_cast<AccessibleControl*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
-LRESULT CALLBACK AccessibleControl::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                              DWORD_PTR self) {
-    auto* control = reinterpret_cast<AccessibleControl*>(self);
+const AccessibleControl* AccessibleControl::Of(HWND window) { return Find(window); }
+
+LRESULT CALLBACK AccessibleControl::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* control = reinterpret_cast<AccessibleControl*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    const WNDPROC previous = control->m_previous;
     if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == OBJID_CLIENT) {
         if (const LRESULT answer = control->AnswerObject(wParam)) return answer;
+    } else if (message == WM_SETTEXT && control->m_textOnly) {
+        return ::DefWindowProcW(window, message, wParam, lParam);
     } else if (message == WM_NCDESTROY) {
-        ::RemoveWindowSubclass(window, &AccessibleControl::Procedure, kSubclassId);
+        ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+        ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         delete control;
     }
-    return ::DefSubclassProc(window, message, wParam, lParam);
+    return ::CallWindowProcW(previous, window, message, wParam, lParam);
 }
 
 // 0 leaves the request to the system's own object.
@@ -91,24 +91,15 @@ void AccessibleControl::RegisterLiveSetting() {
     }
 }
 
-namespace {
-constexpr UINT_PTR kTextOnlyId = 0x4B54;  // "KT"
-
-// The line has nothing to paint: its text is only kept, by the window itself. A static paints a
-// new text at once, and under Wine each painting of one of no size left device contexts behind.
-LRESULT CALLBACK KeepTextOnly(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
-    if (message == WM_SETTEXT) return ::DefWindowProcW(window, message, wParam, lParam);
-    if (message == WM_NCDESTROY) ::RemoveWindowSubclass(window, &KeepTextOnly, kTextOnlyId);
-    return ::DefSubclassProc(window, message, wParam, lParam);
-}
-}  // namespace
-
 HWND CreateLiveRegionLine(HWND dialog, int id) {
     const auto instance = reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(dialog, GWLP_HINSTANCE));
     const HWND line = ::CreateWindowExW(0, L"Static", L"", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0,
                                         dialog, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
     if (!line) return nullptr;
-    ::SetWindowSubclass(line, &KeepTextOnly, kTextOnlyId, 0);
+    // The line has nothing to paint: its text is only kept, by the window itself. A static paints
+    // a new text at once, and under Wine each painting of one of no size left device contexts
+    // behind.
+    if (AccessibleControl* accessible = AccessibleControl::Attach(line)) accessible->KeepTextOnly();
     ::SendMessageW(line, WM_SETFONT, ::SendMessageW(dialog, WM_GETFONT, 0, 0), FALSE);
     return line;
 }

@@ -13,7 +13,8 @@ namespace kelvane::win32 {
 // system's annotation service would do the naming alone, but Wine 8 leaves it unimplemented;
 // answering WM_GETOBJECT works under both.
 //
-// It belongs to its window: made by Attach, gone when the window is destroyed.
+// It belongs to its window: made by Attach, gone when the window is destroyed. The window's user
+// data is its.
 class AccessibleControl {
 public:
     // The window's, made at the first call; null when the window cannot take it.
@@ -31,15 +32,19 @@ public:
     void SetDescription(const std::wstring& description);
     // The control's text has changed and is to be read out without the focus moving.
     void RaiseLiveRegionChanged(bool assertive);
+    // The control keeps its text without painting it.
+    void KeepTextOnly() { m_textOnly = true; }
 
 private:
     explicit AccessibleControl(HWND window) : m_window(window) {}
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                      DWORD_PTR self);
+    static AccessibleControl* Find(HWND window);
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT AnswerObject(WPARAM wParam);
     void RegisterLiveSetting();
 
     HWND m_window;
+    WNDPROC m_previous = nullptr;
+    bool m_textOnly = false;
     std::wstring m_name;
     bool m_named = false;
     std::wstring m_description;
