@@ -141,7 +141,7 @@ print_e2e_figures() {
     local log=$1/Testing/Temporary/LastTest.log
     [[ -f $log ]] || return 0
     echo "=== end-to-end figures"
-    grep -E '^ *(\[[a-z]+\] )?(storm|footprint|countdown phase):' "$log" | sed -E 's/^ *(\[[a-z]+\] )?//' | sort -u
+    grep -E '^ *(\[[a-z]+\] )?(storm|footprint|countdown phase|announcement delay):' "$log" | sed -E 's/^ *(\[[a-z]+\] )?//' | sort -u
 }
 
 if build "kelvane.exe (32-bit)" "$root/build/win32" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
