@@ -147,7 +147,7 @@ print_e2e_figures() {
     local log=$1/Testing/Temporary/LastTest.log
     [[ -f $log ]] || return 0
     echo "=== end-to-end figures"
-    grep -E '^ *(\[[a-z]+\] )?(storm|footprint|countdown phase|tick offset \([^)]*\)):' "$log" |
+    grep -E '^ *(\[[a-z]+\] )?(storm|footprint|countdown phase|tick offset \([^)]*\)|announcement delay):' "$log" |
         sed -E 's/^ *(\[[a-z]+\] )?//' | sort -u
 }
 

@@ -17,7 +17,15 @@
 //   click <id>                         a left click at the centre of a control
 //   click_row <index>                  a left click on a row of list 1000
 //   click_at <x> <y>                   a left click at a screen position
-//   key <virtual key>                  a key pressed and released in the dialog
+//   key <virtual key> [<modifier key>] a key pressed and released in the dialog (in its message
+//                                      box while one is open), with the
+//                                      modifier (16 Shift) held around it when given
+//   focus                              the program's focused window: id, class, enabled, visible
+//   acc <id> [<id> ...]                each control's accessible object as another program reads
+//                                      it (AccessibleObjectFromWindow): name, role, value,
+//                                      description, state, and its simple children
+//   events_start                       the probe hooks the program's WinEvents (needs inject)
+//   events                             the WinEvents recorded since the last call (needs inject)
 //   wait_text <id> <ms> <text>         poll a control until its text equals <text>
 //   watch_text <id> <from> <until> <text>
 //                                      from <from> to <until> (seconds since 1970), poll a
@@ -55,6 +63,8 @@
 #include <commctrl.h>
 #include <dbt.h>
 #include <mmsystem.h>
+#include <ole2.h>
+#include <oleacc.h>
 
 #include <nlohmann/json.hpp>
 
@@ -293,6 +303,66 @@ Json Control(HWND parent, int id)
         json["rect"] = Rect(rect);
         json["hwnd"] = static_cast<long long>(reinterpret_cast<UINT_PTR>(control));
     }
+    return json;
+}
+
+std::string FromBstr(BSTR text, HRESULT result)
+{
+    std::string utf8 = SUCCEEDED(result) && text ? e2e::Utf8(std::wstring(text, SysStringLen(text))) : std::string();
+    SysFreeString(text);
+    return utf8;
+}
+
+// One element of an accessible object: the object itself (CHILDID_SELF) or a simple child.
+Json AccessibleElement(IAccessible* object, LONG child)
+{
+    VARIANT id{};
+    id.vt = VT_I4;
+    id.lVal = child;
+    BSTR text = nullptr;
+    Json json = Json::object();
+    HRESULT result = object->get_accName(id, &text);
+    json["name"] = FromBstr(text, result);
+    text = nullptr;
+    result = object->get_accValue(id, &text);
+    json["value"] = FromBstr(text, result);
+    text = nullptr;
+    result = object->get_accDescription(id, &text);
+    json["description"] = FromBstr(text, result);
+    VARIANT role{};
+    json["role"] = SUCCEEDED(object->get_accRole(id, &role)) && role.vt == VT_I4 ? role.lVal : -1;
+    VARIANT state{};
+    json["state"] = SUCCEEDED(object->get_accState(id, &state)) && state.vt == VT_I4 ? state.lVal : -1;
+    return json;
+}
+
+Json Accessible(HWND parent, int id)
+{
+    HWND control = GetDlgItem(parent, id);
+    Json json = Json::object({{"id", id}, {"exists", control != nullptr}});
+    IAccessible* object = nullptr;
+    if (!control || FAILED(AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                                      reinterpret_cast<void**>(&object))) || !object) {
+        json["object"] = false;
+        return json;
+    }
+    json["object"] = true;
+    json.update(AccessibleElement(object, CHILDID_SELF));
+    LONG count = 0;
+    object->get_accChildCount(&count);
+    json["children"] = Json::array();
+    for (LONG child = 1; child <= count && child <= 64; ++child) {
+        VARIANT at{};
+        at.vt = VT_I4;
+        at.lVal = child;
+        IDispatch* element = nullptr;
+        // Simple children only: a child window is an object of its own, read by its id.
+        if (object->get_accChild(at, &element) == S_FALSE)
+            json["children"].push_back(AccessibleElement(object, child));
+        if (element)
+            element->Release();
+    }
+    object->Release();
     return json;
 }
 
@@ -708,6 +778,55 @@ void Handle(const std::string& line, Json& json, bool& quit)
         json["controls"] = Json::array();
         for (int id : ParseIds(args))
             json["controls"].push_back(Control(program.dialog, id));
+    } else if (command == "acc") {
+        if (!RequireDialog(json))
+            return;
+        json["ok"] = true;
+        json["controls"] = Json::array();
+        for (int id : ParseIds(args))
+            json["controls"].push_back(Accessible(program.dialog, id));
+    } else if (command == "focus") {
+        if (!RequireDialog(json))
+            return;
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        const DWORD thread = GetWindowThreadProcessId(program.dialog, nullptr);
+        json["ok"] = GetGUIThreadInfo(thread, &info) != FALSE;
+        HWND focus = info.hwndFocus;
+        json["exists"] = focus != nullptr;
+        json["id"] = focus ? static_cast<int>(static_cast<short>(GetDlgCtrlID(focus))) : 0;
+        json["class"] = focus ? e2e::Utf8(ClassOf(focus)) : "";
+        json["in_dialog"] = focus && GetParent(focus) == program.dialog;
+        json["enabled"] = focus && IsWindowEnabled(focus);
+        json["visible"] = focus && IsWindowVisible(focus);
+        json["active_is_dialog"] = info.hwndActive == program.dialog;
+    } else if (command == "events_start" || command == "events") {
+        std::string reply;
+        if (!QueryProbe(command == "events" ? "EVENTS" : "EVENTS START", reply)) {
+            Fail(json, "the probe did not answer (inject it first)");
+            return;
+        }
+        json["ok"] = reply.rfind("error", 0) != 0;
+        json["events"] = Json::array();
+        std::istringstream lines(reply);
+        for (std::string entry; std::getline(lines, entry);) {
+            // "<unix time> <event hex> <control id> <object id> <child id> <text>"
+            std::istringstream fields(entry);
+            double when = 0;
+            std::string event;
+            int control = 0;
+            long object = 0;
+            long child = 0;
+            if (!(fields >> when >> event >> control >> object >> child))
+                continue;
+            std::string text;
+            std::getline(fields, text);
+            if (!text.empty() && text[0] == ' ')
+                text.erase(0, 1);
+            json["events"].push_back(Json::object({{"time", when}, {"event", std::stoi(event, nullptr, 16)},
+                                                   {"id", control}, {"object", object}, {"child", child},
+                                                   {"text", text}}));
+        }
     } else if (command == "list") {
         if (!RequireDialog(json))
             return;
@@ -782,16 +901,28 @@ void Handle(const std::string& line, Json& json, bool& quit)
         if (!RequireDialog(json))
             return;
         const std::vector<int> keys = ParseIds(args);
-        if (keys.size() != 1) {
-            Fail(json, "key needs one virtual key code");
+        if (keys.size() != 1 && keys.size() != 2) {
+            Fail(json, "key needs a virtual key code and at most one modifier");
             return;
         }
-        const bool front = BringToFront(program.dialog);
-        INPUT inputs[2] = {};
-        inputs[0].type = inputs[1].type = INPUT_KEYBOARD;
-        inputs[0].ki.wVk = inputs[1].ki.wVk = static_cast<WORD>(keys[0]);
-        inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
-        json["ok"] = front && SendInput(2, inputs, sizeof(INPUT)) == 2;
+        // The keys go where the user's would: to an open message box, else to the dialog.
+        const std::vector<HWND> boxes = MessageBoxes();
+        const bool front = BringToFront(boxes.empty() ? program.dialog : boxes.front());
+        INPUT inputs[4] = {};
+        UINT count = 0;
+        const auto press = [&](int key, bool up) {
+            inputs[count].type = INPUT_KEYBOARD;
+            inputs[count].ki.wVk = static_cast<WORD>(key);
+            inputs[count].ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+            ++count;
+        };
+        if (keys.size() == 2)
+            press(keys[1], false);
+        press(keys[0], false);
+        press(keys[0], true);
+        if (keys.size() == 2)
+            press(keys[1], true);
+        json["ok"] = front && SendInput(count, inputs, sizeof(INPUT)) == count;
         json["time"] = UnixNow();
     } else if (command == "wait_text") {
         if (!RequireDialog(json))
@@ -1048,6 +1179,8 @@ void Handle(const std::string& line, Json& json, bool& quit)
 
 int main()
 {
+    // An apartment of its own, in which the program's accessible objects arrive as proxies.
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     std::string line;
     bool quit = false;
     while (!quit && std::getline(std::cin, line)) {

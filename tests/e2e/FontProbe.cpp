@@ -152,6 +152,9 @@ void DescribeClipping(HWND window, char* reply, size_t size)
             continue;
         RECT client{};
         GetClientRect(child, &client);
+        // A control of no size shows nothing by design (the line of announcements).
+        if (client.right == 0 && client.bottom == 0)
+            continue;
         HDC dc = GetDC(child);
         HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)));
         RECT need{0, 0, wraps ? client.right : 0, 0};
@@ -318,6 +321,112 @@ void DescribeWindowIcons(HWND window, char* reply, size_t size)
                   SendMessageW(window, WM_GETICON, ICON_SMALL, 0) != 0 ? 1 : 0);
 }
 
+// WinEvents, recorded by a hook in the program's own process: Wine delivers none to a hook of
+// another process. The hook's thread receives them through its message loop, as a screen
+// reader's would, and the time is when each arrived.
+// The MinGW runtime of these tools has no std::mutex.
+CRITICAL_SECTION eventsLock;
+struct HoldEvents {
+    HoldEvents() { EnterCriticalSection(&eventsLock); }
+    ~HoldEvents() { LeaveCriticalSection(&eventsLock); }
+};
+std::string recordedEvents;
+HANDLE hookReady = nullptr;
+
+double UnixNow()
+{
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER ticks{};
+    ticks.LowPart = now.dwLowDateTime;
+    ticks.HighPart = now.dwHighDateTime;
+    return static_cast<double>(ticks.QuadPart - 116444736000000000ULL) / 1e7;
+}
+
+bool Recorded(DWORD event)
+{
+    switch (event) {
+    case EVENT_SYSTEM_ALERT:
+    case EVENT_SYSTEM_FOREGROUND:
+    case EVENT_SYSTEM_DIALOGSTART:
+    case EVENT_OBJECT_FOCUS:
+    case EVENT_OBJECT_NAMECHANGE:
+    case EVENT_OBJECT_DESCRIPTIONCHANGE:
+    case 0x8019:  // EVENT_OBJECT_LIVEREGIONCHANGED
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The text is the window's, read without a message: reading the element's accessible object
+// from this thread would be a call into the dialog's apartment, which Wine 8 holds back while a
+// message box is open (a screen reader's calls from its own process are answered at once). The
+// driver reads the names through MSAA, the announcement line's among them.
+void CALLBACK OnWinEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD)
+{
+    if (!Recorded(event) || !window)
+        return;
+    const double arrived = UnixNow();
+    wchar_t buffer[1024] = {};
+    InternalGetWindowText(window, buffer, 1024);
+    std::wstring text = buffer;
+    for (wchar_t& c : text)
+        if (c == L'\n' || c == L'\r')
+            c = L' ';
+    const bool isChild = (GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD) != 0;
+    char head[128];
+    std::snprintf(head, sizeof head, "%.3f %x %d %ld %ld ", arrived, static_cast<unsigned>(event),
+                  isChild ? static_cast<int>(static_cast<short>(GetDlgCtrlID(window))) : 0, static_cast<long>(object),
+                  static_cast<long>(child));
+    char utf8[2048] = {};
+    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, utf8, sizeof utf8 - 1, nullptr, nullptr);
+    const HoldEvents hold;
+    recordedEvents += head;
+    recordedEvents += utf8;
+    recordedEvents += '\n';
+}
+
+DWORD WINAPI HookEvents(void* result)
+{
+    const HWINEVENTHOOK hook = SetWinEventHook(EVENT_MIN, EVENT_MAX, nullptr, OnWinEvent, GetCurrentProcessId(), 0,
+                                               WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNTHREAD);
+    *static_cast<bool*>(result) = hook != nullptr;
+    SetEvent(hookReady);
+    if (!hook)
+        return 1;
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0)
+        DispatchMessageW(&message);
+    return 0;
+}
+
+void StartEvents(char* reply, size_t size)
+{
+    static bool hooked = false;
+    if (!hooked) {
+        hookReady = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        if (HANDLE thread = CreateThread(nullptr, 0, HookEvents, &hooked, 0, nullptr)) {
+            WaitForSingleObject(hookReady, 5000);
+            CloseHandle(thread);
+        }
+    }
+    std::snprintf(reply, size, hooked ? "ok" : "error: no hook");
+}
+
+// The oldest events first; what does not fit waits for the next request.
+void TakeEvents(char* reply, size_t size)
+{
+    const HoldEvents hold;
+    size_t take = 0;
+    for (size_t end = recordedEvents.find('\n'); end != std::string::npos && end + 1 < size;
+         end = recordedEvents.find('\n', end + 1))
+        take = end + 1;
+    std::memcpy(reply, recordedEvents.data(), take);
+    reply[take] = '\0';
+    recordedEvents.erase(0, take);
+}
+
 DWORD WINAPI Serve(void*)
 {
     wchar_t name[128];
@@ -351,6 +460,10 @@ DWORD WINAPI Serve(void*)
                     DescribeMissingGlyphs(ParseWindow(request + 7), reply, sizeof reply);
                 else if (std::strcmp(request, "GUI") == 0)
                     DescribeGuiObjects(reply, sizeof reply);
+                else if (std::strcmp(request, "EVENTS START") == 0)
+                    StartEvents(reply, sizeof reply);
+                else if (std::strcmp(request, "EVENTS") == 0)
+                    TakeEvents(reply, sizeof reply);
                 DWORD written = 0;
                 WriteFile(pipe, reply, static_cast<DWORD>(std::strlen(reply)), &written, nullptr);
             }
@@ -366,6 +479,7 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, void*)
 {
     if (reason == DLL_PROCESS_ATTACH) {
         DisableThreadLibraryCalls(instance);
+        InitializeCriticalSection(&eventsLock);
         // The server thread starts once the loader lock is released.
         if (HANDLE thread = CreateThread(nullptr, 0, Serve, nullptr, 0, nullptr))
             CloseHandle(thread);

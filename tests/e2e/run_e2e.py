@@ -1,11 +1,12 @@
 """Runs kelvane.exe under Wine through its scenarios and prints one line per scenario,
 the figures, and finally "N passed, M failed".
 
-Three lanes run side by side, each with its own X server, Wine prefix and cards, so that
+Four lanes run side by side, each with its own X server, Wine prefix and cards, so that
 they cannot disturb each other: lane "camera" takes the program through its countdowns,
 lane "cards" through the kinds of cards, lane "reliability" through what a run leaves
 behind, storms of device changes and hostile cards, lane "sounds" through the countdown's last
-seconds as a sound server of its own hears them. --only smoke runs the smoke scenario
+seconds as a sound server of its own hears them, lane "access" through what assistive technology
+gets, with the keyboard alone, and under a high-contrast scheme. --only smoke runs the smoke scenario
 alone; --only countdown_phase runs countdowns to 0 one after the other and measures them.
 """
 
@@ -18,6 +19,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "harness"))
 
+import accessibility  # noqa: E402
 import e2e_env  # noqa: E402
 import languages  # noqa: E402
 import reliability  # noqa: E402
@@ -28,6 +30,8 @@ from lane import Lane, Report  # noqa: E402
 from lanes import fail_before_lanes, raise_on_signals, run_lanes  # noqa: E402
 
 SKIPPED = 77
+# A lane of its own: its prefix takes a high-contrast colour scheme.
+ACCESS_STEPS = [accessibility.accessibility, accessibility.high_contrast]
 
 
 class Paths:
@@ -92,9 +96,11 @@ def parse_args():
     parser.add_argument("--probe-dll", required=True, help="e2e_probe.dll of the same bitness")
     parser.add_argument("--bare-dialog", help="bare_dialog.exe of the same bitness (the registry baseline)")
     parser.add_argument("--shots", help="folder for the screenshots")
-    parser.add_argument("--only", choices=("smoke", "countdown_phase", "hostile_cards", "languages", "sounds"),
+    parser.add_argument("--only", choices=("smoke", "countdown_phase", "hostile_cards", "languages", "sounds",
+                                           "accessibility"),
                         help="run only the smoke scenario, only the measured countdowns, only the hostile cards, "
-                             "only the program in each language or only the countdown's sounds")
+                             "only the program in each language, only the countdown's sounds or only what "
+                             "assistive technology gets")
     parser.add_argument("--deadline", type=float, default=14 * 60,
                         help="seconds after which the run stops and fails (keep it below ctest's timeout)")
     return parser.parse_args()
@@ -120,6 +126,8 @@ def main():
         lanes = [LaneRun("phase", [scenarios.countdown_phase], args, paths, report)]
     elif args.only == "languages":
         lanes = [LaneRun("languages", [languages.languages], args, paths, report)]
+    elif args.only == "accessibility":
+        lanes = [LaneRun("access", ACCESS_STEPS, args, paths, report)]
     elif args.only == "hostile_cards":
         lanes = [LaneRun("reliability", [reliability.hostile_cards], args, paths, report)]
     elif args.only == "sounds":
@@ -130,7 +138,8 @@ def main():
                  LaneRun("reliability", [reliability.footprint, reliability.storm, reliability.hostile_cards],
                          args, paths, report, order=1),
                  LaneRun("camera", [scenarios.smoke, scenarios.camera_flow], args, paths, report, order=2),
-                 LaneRun("sounds", [sounds.countdown_sounds], args, paths, report, order=3)]
+                 LaneRun("sounds", [sounds.countdown_sounds], args, paths, report, order=3),
+                 LaneRun("access", ACCESS_STEPS, args, paths, report, order=4)]
 
     def out_of_time(seconds):
         print(f"  the suite ran out of its {args.deadline:.0f} s; stopping", flush=True)

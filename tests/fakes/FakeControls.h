@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,15 @@ public:
 
     std::wstring Text() const override { return text; }
     void SetText(const std::wstring& value) override { text = value; }
-    void Enable(bool enable) override { enabled = enable; }
-    void Show(bool show) override { visible = show; }
+    // As the system does, a control that is disabled or hidden loses the focus, to nothing.
+    void Enable(bool enable) override {
+        enabled = enable;
+        if (!enable && HasFocus()) *focusOwner = nullptr;
+    }
+    void Show(bool show) override {
+        visible = show;
+        if (!show && HasFocus()) *focusOwner = nullptr;
+    }
     FontHandle Font() const override { return font; }
     void SetFont(FontHandle value) override { font = value; }
     Rect ScreenRect() const override { return screenRect; }
@@ -28,7 +36,34 @@ public:
                       rect.bottom + origin.top};
     }
 
+    void SetAccessibleName(const std::wstring& name) override { accessibleName = name; }
+    void SetAccessibleDescription(const std::wstring& value) override { description = value; }
+    void SetLiveText(const std::wstring& value, bool assertive) override {
+        text = value;
+        liveTexts.push_back({value, assertive});
+    }
+    bool HasFocus() const override { return focusOwner && *focusOwner == this; }
+    bool CanTakeFocus() const override { return enabled && visible; }
+    // A disabled control takes the focus too, as the system lets it.
+    void Focus() override {
+        if (focusOwner) *focusOwner = this;
+    }
+
+    struct LiveText {
+        std::wstring text;
+        bool assertive;
+        friend bool operator==(const LiveText&, const LiveText&) = default;
+        friend std::ostream& operator<<(std::ostream& out, const LiveText& said) {
+            for (const wchar_t c : said.text) out << (c < 128 ? static_cast<char>(c) : '?');
+            return out << (said.assertive ? " (assertive)" : "");
+        }
+    };
+
     std::wstring text;
+    std::optional<std::wstring> accessibleName;
+    std::wstring description;
+    std::vector<LiveText> liveTexts;
+    FakeControl** focusOwner = nullptr;  // the dialog's slot of the focused control
     bool enabled = true;
     bool visible = true;
     FontHandle font = FontHandle::None;

@@ -56,17 +56,21 @@ public:
         if (onPaint) onPaint();
     }
     void DoModal(CDialogEx& dialog) override { modalRuns.push_back(&dialog); if (runModal) runModal(dialog); }
+    bool IsActive() const override { return active; }
+    bool FocusOnControl() const override { return focus != nullptr; }
 
     // Controls of the template
     FakeControl& Add(int id, Rect screen, std::wstring text = {}) {
         auto control = std::make_unique<FakeControl>(screen, origin);
         control->text = std::move(text);
+        control->focusOwner = &focus;
         auto& ref = *control;
         controls[id] = std::move(control);
         return ref;
     }
     FakeList& AddList(int id, Rect screen) {
         auto control = std::make_unique<FakeList>(screen, origin);
+        control->focusOwner = &focus;
         auto& ref = *control;
         controls[id] = std::move(control);
         return ref;
@@ -98,6 +102,8 @@ public:
     std::function<void(CDialogEx&)> runModal;
     int paints = 0;
     std::function<void()> onPaint;  // runs as the window paints
+    FakeControl* focus = nullptr;  // the control with the keyboard focus
+    bool active = true;
 };
 
 }  // namespace kelvane::testing

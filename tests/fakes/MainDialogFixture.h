@@ -26,6 +26,7 @@ protected:
         countdown = &window.Add(IDC_EDIT_COUNTDOWN, {572, 330, 626, 364});
         restart = &window.Add(IDC_BUTTON_RESTART, {110, 365, 185, 388}, L"Restart");
         header = &window.Add(IDC_STATIC_HEADER, {100, 52, 616, 65});
+        announcement = &window.Add(kAnnouncementLineId, {100, 50, 100, 50});
         for (auto& [id, control] : window.controls) control->font = templateFont;
     }
 
@@ -86,6 +87,7 @@ protected:
     FakeControl* countdown{};
     FakeControl* restart{};
     FakeControl* header{};
+    FakeControl* announcement{};
     CKelvaneDlg dialog{services};
 };
 

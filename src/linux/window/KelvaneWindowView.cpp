@@ -5,7 +5,7 @@
 #include "linux/window/FocusHome.h"
 #include "linux/window/KelvaneWindow.h"
 #include "linux/window/SignalBlock.h"
-#include "linux/window/SpokenText.h"
+#include "core/presenter/SpokenText.h"
 #include "linux/window/WindowTexts.h"
 #include "linux/system/GlibUtf8.h"
 

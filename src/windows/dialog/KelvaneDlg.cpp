@@ -33,6 +33,7 @@ void CKelvaneDlg::DoDataExchange(DataExchange& dx) {
     DDX_Control(dx, IDC_EDIT_COUNTDOWN, m_editCountdown);
     DDX_Control(dx, IDC_BUTTON_RESTART, m_btnRestart);
     DDX_Control(dx, IDC_STATIC_HEADER, m_staticHeader);
+    DDX_Control(dx, kAnnouncementLineId, m_staticAnnouncement);
 }
 
 bool CKelvaneDlg::OnInitDialog() {
@@ -66,6 +67,10 @@ bool CKelvaneDlg::OnInitDialog() {
     // Room for a scroll bar is kept whether or not one shows.
     const int columnWidth = m_listDrives->ClientRect().Width() - Window().VerticalScrollBarWidth();
     m_listDrives->InsertColumn(0, TextOf(TextId::DriveListTitle), columnWidth);
+    // The box's text is only a number, and the list has no label of its own.
+    m_listDrives->SetAccessibleName(TextOf(TextId::DriveListTitle));
+    m_editCountdown->SetAccessibleName(TextOf(TextId::CountdownName));
+
     // Before the controls are fitted to their texts: the seconds line is one of them.
     m_presenter.Open();
     return true;

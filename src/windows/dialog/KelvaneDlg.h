@@ -16,6 +16,9 @@ namespace kelvane {
 // The one timer of the main dialog: the countdown's.
 inline constexpr std::uint32_t kCountdownTimerId = 101;
 
+// The line that holds what assistive technology is told; the window makes it, not the template.
+inline constexpr int kAnnouncementLineId = 1013;
+
 // Event types of the device-change broadcast that cause a rescan.
 inline constexpr std::uint32_t kDeviceArrival = 0x8000;
 inline constexpr std::uint32_t kDeviceRemoveComplete = 0x8004;
@@ -55,9 +58,10 @@ private:
     void ShowSeconds(const std::wstring& text) override;
     bool StartTimer(std::uint32_t delayMs) override;
     void StopTimer() override;
-    void Announce(const Announcement&) override {}
+    void Announce(const Announcement& announcement) override;
     void PlayCue(Cue cue) override;
     void ShowMessage(const std::wstring& text, std::function<void()> then) override;
+    void KeepFocusUsable();
 
     DialogServices m_services;
     CKelvanePresenter m_presenter;
@@ -79,6 +83,7 @@ public:
     CEdit m_editCountdown;
     CButton m_btnRestart;
     CStatic m_staticHeader;
+    CStatic m_staticAnnouncement;
 };
 
 }  // namespace kelvane

@@ -1,6 +1,9 @@
 #include "windows/dialog/BoxPlacement.h"
 #include "windows/dialog/KelvaneDlg.h"
 
+#include "core/presenter/SpokenText.h"
+#include "core/texts/Catalogue.h"
+
 namespace kelvane {
 
 void CKelvaneDlg::ShowRows(const std::vector<std::wstring>& texts) {
@@ -14,6 +17,10 @@ ListSelection CKelvaneDlg::Selection() const {
     return {m_listDrives->GetSelectedCount(), m_listDrives->GetNextSelectedItem(-1)};
 }
 
+// The focus leaves a control before it is disabled or hidden, which would leave the window with
+// none: the system takes a disabled control's focus away. It goes to the list, which is always
+// there to take it and where the work starts again; the seconds are told as they go, and a
+// focused box would only draw its caret over the number.
 void CKelvaneDlg::ShowLook(const StepLook& look) {
     switch (look.box) {
         case BoxPlace::BesideStep3:
@@ -25,7 +32,13 @@ void CKelvaneDlg::ShowLook(const StepLook& look) {
         case BoxPlace::Hidden:
             break;
     }
-    m_editCountdown->Show(look.box != BoxPlace::Hidden);
+    const bool boxShown = look.box != BoxPlace::Hidden;
+    if (boxShown) m_editCountdown->Show(true);
+    const bool focusLeaves = (m_btnWrite->HasFocus() && !look.writeEnabled) ||
+                             (m_btnRestart->HasFocus() && !look.restartEnabled) ||
+                             (m_editCountdown->HasFocus() && !boxShown);
+    if (focusLeaves) m_listDrives->Focus();
+    if (!boxShown) m_editCountdown->Show(false);
 
     m_btnWrite->Enable(look.writeEnabled);
     m_btnRestart->Enable(look.restartEnabled);
@@ -37,6 +50,14 @@ void CKelvaneDlg::ShowLook(const StepLook& look) {
     m_staticStep3->SetFont(fontFor(look.step3Bold));
     m_staticSeconds->SetFont(fontFor(look.secondsBold));
     m_staticStep4->SetFont(fontFor(look.step4Bold));
+
+    // What the bold type shows the eyes.
+    const std::wstring current(TextOf(TextId::CurrentStep));
+    const auto describe = [&current](WindowPort& line, bool bold) { line.SetAccessibleDescription(bold ? current : L""); };
+    describe(*m_staticStep1, look.step1Bold);
+    describe(*m_staticStep2, look.step2Bold);
+    describe(*m_staticStep3, look.step3Bold);
+    describe(*m_staticStep4, look.step4Bold);
 }
 
 void CKelvaneDlg::CentreBesideLabel(WindowPort& label, WindowPort& box) {
@@ -59,6 +80,32 @@ void CKelvaneDlg::PlayCue(Cue cue) { m_services.sounds.Play(cue); }
 void CKelvaneDlg::ShowMessage(const std::wstring& text, std::function<void()> then) {
     m_services.messages.Show(text);
     if (then) then();
+    KeepFocusUsable();
+}
+
+// A closed message box gives the focus back to the control that had it when the box opened,
+// even when that control has been disabled or hidden since, or to none.
+void CKelvaneDlg::KeepFocusUsable() {
+    if (!Window().IsActive()) return;  // another window has the user's attention
+    bool lost = !Window().FocusOnControl();
+    for (WindowPort* control : {&*m_btnWrite, &*m_btnRestart, &*m_editCountdown}) {
+        lost = lost || (control->HasFocus() && !control->CanTakeFocus());
+    }
+    if (lost) m_listDrives->Focus();
+}
+
+// The step line's own text, then the presenter's.
+void CKelvaneDlg::Announce(const Announcement& announcement) {
+    WindowPort* line = nullptr;
+    switch (announcement.line) {
+        case SpokenLine::Step1: line = &*m_staticStep1; break;
+        case SpokenLine::Step2: line = &*m_staticStep2; break;
+        case SpokenLine::Step3: line = &*m_staticStep3; break;
+        case SpokenLine::Step4: line = &*m_staticStep4; break;
+        case SpokenLine::None: break;
+    }
+    m_staticAnnouncement->SetLiveText(SpokenText(line ? line->Text() : std::wstring{}, announcement.text),
+                                      announcement.assertive);
 }
 
 }  // namespace kelvane

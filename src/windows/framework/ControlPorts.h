@@ -25,6 +25,20 @@ public:
     virtual Rect ClientRect() const = 0;
     // Places the control in its parent's client coordinates and repaints it.
     virtual void MoveTo(const Rect& rect) = 0;
+
+    // What assistive technology calls the control, in place of its text.
+    virtual void SetAccessibleName(const std::wstring& name) = 0;
+    // What assistive technology says of the control besides its name; empty for nothing.
+    virtual void SetAccessibleDescription(const std::wstring& description) = 0;
+    // Shows `text` and has assistive technology read it out without the focus moving; an
+    // assertive text interrupts what is being read.
+    virtual void SetLiveText(const std::wstring& text, bool assertive) = 0;
+
+    virtual bool HasFocus() const = 0;
+    // Enabled and shown.
+    virtual bool CanTakeFocus() const = 0;
+    // Takes the keyboard focus as the dialog gives it.
+    virtual void Focus() = 0;
 };
 
 // The report-view list of drives: rows of text with at most one selected.

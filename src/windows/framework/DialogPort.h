@@ -42,6 +42,10 @@ public:
     virtual void PaintNow() = 0;
     // Runs `dialog` modally, owned by this window; returns when it has closed.
     virtual void DoModal(CDialogEx& dialog) = 0;
+    // The active window of the program, which the keyboard's input reaches.
+    virtual bool IsActive() const = 0;
+    // One of its controls has the keyboard focus.
+    virtual bool FocusOnControl() const = 0;
 };
 
 }  // namespace kelvane

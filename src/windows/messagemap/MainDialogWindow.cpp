@@ -2,10 +2,18 @@
 
 #include <commctrl.h>
 
+#include "windows/win32/AccessibleControl.h"
 #include "windows/win32/HandleCast.h"
 #include "res/resource.h"
 
 namespace kelvane::win32 {
+
+// The application's main window owns its message boxes. The line of announcements is not in
+// the template, which holds what the eyes see; it is there before the dialog takes its controls.
+void MainDialogWindow::OnCreated() {
+    Messages().SetMainWindow(Hwnd());
+    CreateLiveRegionLine(Hwnd(), kAnnouncementLineId);
+}
 
 bool MainDialogWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     switch (message) {

@@ -14,8 +14,7 @@ public:
 
 protected:
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
-    // The application's main window owns its message boxes.
-    void OnCreated() override { Messages().SetMainWindow(Hwnd()); }
+    void OnCreated() override;
 
 private:
     bool OnNotify(const NMHDR& header, LRESULT& result);

@@ -47,9 +47,10 @@ Size NeededRoom(HWND control, HDC dc) {
         return {};
     }
     const std::wstring text = WindowText(control);
-    if (text.empty()) return {};
     RECT client{};
     ::GetClientRect(control, &client);
+    // A control of no size shows nothing by design (the line of announcements).
+    if (text.empty() || (client.right == 0 && client.bottom == 0)) return {};
     RECT room{0, 0, format & DT_SINGLELINE ? 0 : client.right, 0};
     {
         const UniqueSelection font =

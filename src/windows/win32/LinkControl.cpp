@@ -37,6 +37,16 @@ void SetLinkFont(LinkState& state, HFONT font) noexcept {
     state.underlined = ProcessFonts().Make(description);
 }
 
+// A high-contrast scheme has a colour of its own for links, visited or not.
+COLORREF LinkColour(bool visited) {
+    HIGHCONTRASTW contrast{};
+    contrast.cbSize = sizeof contrast;
+    if (::SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) && (contrast.dwFlags & HCF_HIGHCONTRASTON)) {
+        return ::GetSysColor(COLOR_HOTLIGHT);
+    }
+    return visited ? kVisitedColour : kLinkColour;
+}
+
 LinkState* StateOf(HWND window) { return reinterpret_cast<LinkState*>(::GetWindowLongPtrW(window, 0)); }
 
 // The shell is loaded only when a link is opened: it is large, and loading it with the program
@@ -72,7 +82,7 @@ void Paint(HWND window, const LinkState& state) {
         ::SendMessageW(::GetParent(window), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(window)));
     ::FillRect(dc, &client, brush ? brush : ::GetSysColorBrush(COLOR_BTNFACE));
     ::SetBkMode(dc, TRANSPARENT);
-    ::SetTextColor(dc, state.visited ? kVisitedColour : kLinkColour);
+    ::SetTextColor(dc, LinkColour(state.visited));
 
     const std::wstring text = WindowText(window);
     RECT textRect = client;

@@ -7,6 +7,7 @@
 #include "core/shared/DecimalText.h"
 #include "core/texts/Catalogue.h"
 #include "core/texts/WritingDirection.h"
+#include "windows/win32/AccessibleControl.h"
 #include "windows/win32/DialogInitResource.h"
 #include "windows/win32/DialogLanguage.h"
 #include "windows/win32/DialogPlacement.h"
@@ -45,6 +46,10 @@ INT_PTR ModalDialog::Run(HWND owner) {
 
 BOOL ModalDialog::InitDialog() {
     OnCreated();
+    // Every control answers for its role, which Wine's standard objects give only to some kinds.
+    for (HWND child = ::GetWindow(m_window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        AccessibleControl::Attach(child);
+    }
     ApplyInitialisationData(m_instance, m_dialog.TemplateId(), m_window);
     m_languageFont = ApplyLanguage(m_window, m_textsTranslated);
     const bool result = m_dialog.InitDialog(*this, *this);
@@ -104,6 +109,13 @@ int ModalDialog::VerticalScrollBarWidth() const { return ::GetSystemMetrics(SM_C
 void ModalDialog::PaintNow() { ::RedrawWindow(m_window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN); }
 
 void ModalDialog::DoModal(CDialogEx& dialog) { ModalDialog(m_instance, dialog, m_messages).Run(m_window); }
+
+bool ModalDialog::IsActive() const { return ::GetActiveWindow() == m_window; }
+
+bool ModalDialog::FocusOnControl() const {
+    const HWND focus = ::GetFocus();
+    return focus && focus != m_window && ::IsChild(m_window, focus);
+}
 
 WindowPort& ModalDialog::Control(int id) {
     auto& slot = m_controls[id];

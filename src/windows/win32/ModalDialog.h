@@ -46,6 +46,8 @@ public:
     int VerticalScrollBarWidth() const override;
     void PaintNow() override;
     void DoModal(CDialogEx& dialog) override;
+    bool IsActive() const override;
+    bool FocusOnControl() const override;
 
 protected:
     // A subclass's message map. Returns true when it handled the message, false to leave it to

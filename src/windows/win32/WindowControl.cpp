@@ -1,5 +1,6 @@
 #include "windows/win32/WindowControl.h"
 
+#include "windows/win32/AccessibleControl.h"
 #include "windows/win32/HandleCast.h"
 
 namespace kelvane::win32 {
@@ -19,7 +20,6 @@ std::wstring WindowControl::Text() const { return WindowText(m_window); }
 void WindowControl::SetText(const std::wstring& text) { ::SetWindowTextW(m_window, text.c_str()); }
 
 void WindowControl::Enable(bool enable) { ::EnableWindow(m_window, enable ? TRUE : FALSE); }
-
 
 void WindowControl::Show(bool show) { ::ShowWindow(m_window, show ? SW_SHOW : SW_HIDE); }
 
@@ -63,6 +63,28 @@ Rect WindowControl::ClientRect() const {
 
 void WindowControl::MoveTo(const Rect& rect) {
     ::MoveWindow(m_window, rect.left, rect.top, rect.Width(), rect.Height(), TRUE);
+}
+
+void WindowControl::SetAccessibleName(const std::wstring& name) {
+    if (AccessibleControl* accessible = AccessibleControl::Attach(m_window)) accessible->SetName(name);
+}
+
+void WindowControl::SetAccessibleDescription(const std::wstring& description) {
+    if (AccessibleControl* accessible = AccessibleControl::Attach(m_window)) accessible->SetDescription(description);
+}
+
+void WindowControl::SetLiveText(const std::wstring& text, bool assertive) {
+    ::SetWindowTextW(m_window, text.c_str());
+    if (AccessibleControl* accessible = AccessibleControl::Attach(m_window)) accessible->RaiseLiveRegionChanged(assertive);
+}
+
+bool WindowControl::HasFocus() const { return ::GetFocus() == m_window; }
+
+bool WindowControl::CanTakeFocus() const { return ::IsWindowEnabled(m_window) && ::IsWindowVisible(m_window); }
+
+// Through the dialog, which also moves the default button's frame as the focus goes.
+void WindowControl::Focus() {
+    ::SendMessageW(::GetParent(m_window), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(m_window), TRUE);
 }
 
 }  // namespace kelvane::win32

@@ -20,6 +20,12 @@ public:
     Rect ScreenRect() const override;
     Rect ClientRect() const override;
     void MoveTo(const Rect& rect) override;
+    void SetAccessibleName(const std::wstring& name) override;
+    void SetAccessibleDescription(const std::wstring& description) override;
+    void SetLiveText(const std::wstring& text, bool assertive) override;
+    bool HasFocus() const override;
+    bool CanTakeFocus() const override;
+    void Focus() override;
 
 protected:
     HWND Hwnd() const { return m_window; }

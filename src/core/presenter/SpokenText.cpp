@@ -1,6 +1,6 @@
-#include "linux/window/SpokenText.h"
+#include "core/presenter/SpokenText.h"
 
-namespace kelvane::gtk {
+namespace kelvane {
 
 std::wstring SpokenText(const std::wstring& line, const std::wstring& text) {
     if (line.empty()) return text;
@@ -8,4 +8,4 @@ std::wstring SpokenText(const std::wstring& line, const std::wstring& text) {
     return line + L' ' + text;
 }
 
-}  // namespace kelvane::gtk
+}  // namespace kelvane

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "linux/window/SpokenText.h"
+#include "core/presenter/SpokenText.h"
 
-namespace kelvane::gtk {
+namespace kelvane {
 namespace {
 
 TEST(SpokenText, TheLineThenTheTextEachAloneWhenTheOtherIsEmpty) {
@@ -23,4 +23,4 @@ TEST(SpokenText, TheLineThenTheTextEachAloneWhenTheOtherIsEmpty) {
 }
 
 }  // namespace
-}  // namespace kelvane::gtk
+}  // namespace kelvane
