@@ -59,6 +59,7 @@ struct Session {
         countdown = &window.Add(IDC_EDIT_COUNTDOWN, {572, 330, 626, 364});
         restart = &window.Add(IDC_BUTTON_RESTART, {110, 365, 185, 388}, L"Restart");
         window.Add(IDC_STATIC_HEADER, {100, 52, 616, 65}, L"Kelvane, $");
+        window.Add(kAnnouncementLineId, {100, 50, 100, 50});
         for (auto& [id, control] : window.controls) control->font = templateFont;
     }
 
