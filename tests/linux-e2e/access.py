@@ -20,7 +20,7 @@ import expect as x
 import window
 from checks import scenario
 from harness import popen_tool
-from scenarios import FAKETIME, MiB, TIMESET, set_wall_offset, wait_state
+from scenarios import MiB, TIMESET, set_wall_offset, start_with_steppable_clock, wait_state
 
 LISTENER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "listen_events.py")
 DESCRIPTION = "object:property-change:accessible-description"
@@ -142,12 +142,7 @@ def described_lines(lane):
 def access_tree(lane, check):
     started = time.monotonic()
     lane.memory["listener"] = Listener()
-    offset_file = os.path.join(lane.desk.folder, "wall-offset.rc")
-    lane.memory["offset_file"] = offset_file
-    set_wall_offset(lane, "+0")
-    check.require("libfaketime is installed", os.path.exists(FAKETIME), FAKETIME)
-    lane.start_program({"LD_PRELOAD": FAKETIME, "DONT_FAKE_MONOTONIC": "1", "FAKETIME_NO_CACHE": "1",
-                        "FAKETIME_TIMESTAMP_FILE": offset_file})
+    start_with_steppable_clock(lane, check)
     session = Session(lane)
     lane.wait_view(lambda v: v.row_texts == [x.HINT_ROW])
     nodes = lane.window.nodes()

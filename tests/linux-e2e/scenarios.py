@@ -742,14 +742,20 @@ def set_wall_offset(lane, offset):
         f.write(offset)
 
 
-@scenario("Program with a wall clock that can be stepped: a card listed and selected")
-def clock_start(lane, check):
+def start_with_steppable_clock(lane, check):
+    """Starts the program with its wall clock at the true time; set_wall_offset steps it, its
+    steady clock stays."""
     offset_file = os.path.join(lane.desk.folder, "wall-offset.rc")
     lane.memory["offset_file"] = offset_file
     set_wall_offset(lane, "+0")
     check.require("libfaketime is installed", os.path.exists(FAKETIME), FAKETIME)
     lane.start_program({"LD_PRELOAD": FAKETIME, "DONT_FAKE_MONOTONIC": "1", "FAKETIME_NO_CACHE": "1",
                         "FAKETIME_TIMESTAMP_FILE": offset_file})
+
+
+@scenario("Program with a wall clock that can be stepped: a card listed and selected")
+def clock_start(lane, check):
+    start_with_steppable_clock(lane, check)
     card = lane.desk.make_card("CLOCK", 64 * MiB)
     insert_and_wait(lane, check, card)
     lane.memory["card"] = card
