@@ -45,18 +45,22 @@ read -r _ _ width height _ < <("$timer" "${kelvane[@]}")
 bare=("$build/bench/bare_gtk_window" "$width" "$height")
 # The same window with GTK's own theme, not libadwaita's styles: what those cost at start.
 gtk=("${bare[@]}" --gtk-theme)
+# The bare window without its title bar, as it was timed before it had one: under this display,
+# with no window manager, GTK draws none of its own, where a GNOME desktop has it on every window.
+untitled=("${bare[@]}" --no-title-bar)
 "$timer" "${bare[@]}" >/dev/null
 
 results=$(mktemp)
 trap 'rm -f "$results"; kill "$bus_pid" "$xvfb" 2>/dev/null || true' EXIT
 printf '%-6s %-8s %9s %11s %13s %15s\n' round program "mapped ms" "drawn ms" "window" "peak RSS KiB"
 for round in $(seq "$rounds"); do
-    if ((round % 2)); then order=(kelvane bare gtk); else order=(gtk bare kelvane); fi
+    if ((round % 2)); then order=(kelvane bare gtk untitled); else order=(untitled gtk bare kelvane); fi
     for name in "${order[@]}"; do
         case $name in
             kelvane) command=("${kelvane[@]}") ;;
             bare) command=("${bare[@]}") ;;
             gtk) command=("${gtk[@]}") ;;
+            untitled) command=("${untitled[@]}") ;;
         esac
         read -r mapped drawn w h rss < <("$timer" "${command[@]}")
         printf '%-6s %-8s %9s %11s %13s %15s\n' "$round" "$name" "$mapped" "$drawn" "${w}x$h" "$rss"
@@ -67,16 +71,19 @@ done
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 echo
-echo "bare: an empty window of Kelvane's size, styled by libadwaita as Kelvane is; gtk: the same in GTK's own theme"
-for name in kelvane bare gtk; do
+echo "bare: an empty window of Kelvane's size with the title bar of a GNOME desktop, styled by libadwaita as"
+echo "Kelvane is; gtk: the same in GTK's own theme; untitled: the bare window without a title bar"
+for name in kelvane bare gtk untitled; do
     printf '%-8s median over %s starts: mapped %s ms, drawn %s ms, peak RSS %s KiB\n' "$name" "$rounds" \
         "$(awk -v n="$name" '$1 == n { print $2 }' "$results" | median)" \
         "$(awk -v n="$name" '$1 == n { print $3 }' "$results" | median)" \
         "$(awk -v n="$name" '$1 == n { print $4 }' "$results" | median)"
 done
 drawn_median() { awk -v n="$1" '$1 == n { print $3 }' "$results" | median; }
-awk -v k="$(drawn_median kelvane)" -v b="$(drawn_median bare)" -v g="$(drawn_median gtk)" 'BEGIN {
-    printf "drawn, ratio of medians: %.3f to the bare window (goal <= 1.10), %.3f to the one in GTK'"'"'s own theme\n", k / b, k / g
+awk -v k="$(drawn_median kelvane)" -v b="$(drawn_median bare)" -v g="$(drawn_median gtk)" \
+    -v u="$(drawn_median untitled)" 'BEGIN {
+    printf "drawn, ratio of medians: %.3f to the bare window (goal <= 1.10), %.3f to the one in GTK'"'"'s own theme,", k / b, k / g
+    printf " %.3f to the one without a title bar\n", k / u
 }'
 
 # Which volume monitor GIO gave the program: gvfs's udisks2 monitor claims to be the native one

@@ -69,16 +69,18 @@ def measure(desk, args):
     # The bare window takes the size of Kelvane's, as the first (discarded) start shows it.
     _, _, width, height, _ = session.time_start(timer, kelvane)
     bare = [desk.stage(args.bare), str(width), str(height)]
+    # The same without the title bar, as it was timed before the title bar came.
+    programs = {"kelvane": kelvane, "bare": bare, "untitled": bare + ["--no-title-bar"]}
     session.time_start(timer, bare)
     if not session.udisks2_monitor_supported():
         raise RuntimeError("gvfs's udisks2 volume monitor does not run in the session: not a desktop's stack")
 
-    figures = {"kelvane": [], "bare": []}
+    figures = {name: [] for name in programs}
     print(f"{'round':6} {'program':8} {'mapped ms':>9} {'drawn ms':>11} {'peak RSS KiB':>15}")
     for round_number in range(1, args.rounds + 1):
-        order = ("kelvane", "bare") if round_number % 2 else ("bare", "kelvane")
+        order = list(programs) if round_number % 2 else list(reversed(programs))
         for name in order:
-            mapped, drawn, _, _, rss = session.time_start(timer, kelvane if name == "kelvane" else bare)
+            mapped, drawn, _, _, rss = session.time_start(timer, programs[name])
             figures[name].append((mapped, drawn, rss))
             print(f"{round_number:<6} {name:8} {mapped:9.1f} {drawn:11.1f} {rss:15}")
     return figures
@@ -109,7 +111,8 @@ def main():
         medians[name] = (mapped, drawn)
         print(f"{name:8} median over {len(runs)} starts: mapped {mapped:.1f} ms, drawn {drawn:.1f} ms, "
               f"peak RSS {rss:.0f} KiB")
-    print(f"ratio of medians, drawn: {medians['kelvane'][1] / medians['bare'][1]:.3f}")
+    print(f"drawn, ratio of medians: {medians['kelvane'][1] / medians['bare'][1]:.3f} to the bare window "
+          f"(goal <= 1.10), {medians['kelvane'][1] / medians['untitled'][1]:.3f} to the one without a title bar")
     print("volume monitor: GProxyVolumeMonitorUDisks2 (gvfs, over udisks2, already running with a card "
           "mounted, as on a desktop)")
     return 0

@@ -11,6 +11,7 @@
 #include <glibmm/main.h>
 #include <glibmm/markup.h>
 
+#include "KelvaneAppId.h"
 #include "core/texts/VersionText.h"
 #include "linux/window/AccessibleName.h"
 #include "linux/window/LetGo.h"
@@ -62,13 +63,15 @@ KelvaneWindow::KelvaneWindow(const WorkflowServices& services, sigc::signal<void
 
     // The drives are read once the window has drawn its first frame, the next frame shows its
     // list: the first reading waits on GIO's volume monitor, which the window's face need not
-    // wait for.
+    // wait for. The window's icon follows too: it is not drawn inside the window, and made at
+    // the window's realization it costs the first frame a few milliseconds.
     m_firstPaint = signal_realize().connect([this] {
         m_firstPaint.disconnect();
         m_firstPaint = get_frame_clock()->signal_paint().connect(
             [this] {
                 m_firstPaint.disconnect();
                 m_opening = Glib::signal_idle().connect([this] {
+                    SetIcons();
                     m_presenter.Shown();
                     m_sounds.Open();
                     return false;
@@ -81,6 +84,14 @@ KelvaneWindow::KelvaneWindow(const WorkflowServices& services, sigc::signal<void
     // The first focus goes to Exit: on the list it would select a drive the user never chose.
     set_focus(m_exit);
     m_focusMoved = property_focus_widget().signal_changed().connect([this] { m_announcer.FocusMoved(get_focus()); });
+}
+
+// GTK has put the program's own icons, built in as a resource, into the icon theme, so the icon
+// shows whether the program is installed or not. The default is for the windows still to come
+// (About, the messages); a window already made takes only its own.
+void KelvaneWindow::SetIcons() {
+    Gtk::Window::set_default_icon_name(kApplicationId);
+    set_icon_name(kApplicationId);
 }
 
 // Nothing reaches the presenter once the widgets start to go.

@@ -45,6 +45,7 @@ private:
     void BuildSteps();
     void BuildButtons();
     void BindKeys();
+    void SetIcons();
     bool OnKeyPressed(guint keyval, guint keycode, Gdk::ModifierType state);
     bool OnEnter();
     void ShowAbout();

@@ -61,13 +61,8 @@ int main(int argc, char* argv[]) {
             return -1;
         },
         false);
-    // Every window's icon. GTK has put the program's own icons, built in as a resource, into the
-    // icon theme by now, so the icon shows whether the program is installed or not.
     // The desktop's style is followed from the start, before the first window is made.
-    application->signal_startup().connect([] {
-        Gtk::Window::set_default_icon_name(kApplicationId);
-        gtk::FollowDesktopStyle();
-    });
+    application->signal_startup().connect([] { gtk::FollowDesktopStyle(); });
 
     posix::PosixClock clock;
     CivilCalendar calendar;
