@@ -38,21 +38,21 @@ windows_build() {
 }
 echo
 echo "=== under Wine"
-tools=(kelvane bare_dialog startup_timer e2e_driver e2e_drive e2e_probe)
+tools=(kelvane bare_dialog bare_dialog_english startup_timer e2e_driver e2e_drive e2e_probe)
 win32="$root/build/win32"
 if wine_runs_32bit; then
     bits=32 twin="$win32"
     windows_build "$win32" "$root/cmake/mingw-i686.cmake" "${tools[@]}"
 else
     bits=64 twin="$root/build/win64"
-    windows_build "$win32" "$root/cmake/mingw-i686.cmake" kelvane bare_dialog
+    windows_build "$win32" "$root/cmake/mingw-i686.cmake" kelvane bare_dialog bare_dialog_english
     windows_build "$twin" "$root/cmake/mingw-x86_64.cmake" "${tools[@]}"
 fi
 
 # Debian's python3, which sees polib: the countdown phase runs the end-to-end suite.
 /usr/bin/python3 "$root/bench/wine/wine_bench.py" --bits "$bits" --runs "${KELVANE_BENCH_RUNS:-31}" \
-    --kelvane "$twin/bin/kelvane.exe" --bare "$twin/bin/bare_dialog.exe" \
+    --kelvane "$twin/bin/kelvane.exe" --bare "$twin/bin/bare_dialog.exe" --bare-english "$twin/bin/bare_dialog_english.exe" \
     --timer "$twin/bench/wine/startup_timer.exe" \
-    --release32 "$win32/bin/kelvane.exe" "$win32/bin/bare_dialog.exe" \
+    --release32 "$win32/bin/kelvane.exe" "$win32/bin/bare_dialog.exe" "$win32/bin/bare_dialog_english.exe" \
     --e2e "$twin/tests/wine/e2e/e2e_driver.exe" "$twin/tests/wine/e2e/e2e_drive.exe" \
         "$twin/tests/wine/e2e/e2e_probe.dll"

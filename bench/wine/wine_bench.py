@@ -1,8 +1,11 @@
 """Figures of kelvane.exe against a bare dialog of the same shape, under Wine.
 
 On a private Xvfb and a fresh Wine prefix of its own: start-up to a visible window and peak
-memory over interleaved runs of both programs, in English, German, Arabic and Japanese, then
-the sizes of both, then the countdown phase from the end-to-end suite. Prints the figures with the machine
+memory over interleaved runs of kelvane.exe and two bare dialogs, in English, German, Arabic and
+Japanese: bare_dialog.exe shows the main dialog's template in the language of the run, with its
+texts and mirrored where the language is written from right to left, the goal's baseline;
+bare_dialog_english.exe shows it in English with placeholder texts, as the bare dialog did
+before. Then the sizes of the programs, then the countdown phase from the end-to-end suite. Prints the figures with the machine
 they were taken on.
 Started by scripts/bench.sh, which builds the programs first.
 """
@@ -31,8 +34,9 @@ def parse_args():
     parser.add_argument("--bits", type=int, choices=(32, 64), required=True)
     parser.add_argument("--kelvane", required=True, help="kelvane.exe to run")
     parser.add_argument("--bare", required=True, help="bare_dialog.exe to run")
+    parser.add_argument("--bare-english", required=True, help="bare_dialog_english.exe to run")
     parser.add_argument("--timer", required=True, help="startup_timer.exe of the same bitness")
-    parser.add_argument("--release32", nargs=2, metavar=("KELVANE", "BARE"), required=True,
+    parser.add_argument("--release32", nargs=3, metavar=("KELVANE", "BARE", "BARE_ENGLISH"), required=True,
                         help="the 32-bit release programs, for their sizes")
     parser.add_argument("--e2e", nargs=3, metavar=("DRIVER", "DRIVE_TOOL", "PROBE_DLL"),
                         help="the end-to-end tools of the same bitness, for the countdown phase")
@@ -213,11 +217,11 @@ def goal(ratio):
 # again around its longer texts, Arabic is mirrored and Japanese takes a face of its own; each
 # language but English is unpacked from the catalogue first.
 LANGUAGES = {"English": "en_US.UTF-8", "German": "de_DE.UTF-8", "Arabic": "ar_SA.UTF-8", "Japanese": "ja_JP.UTF-8"}
-PROGRAMS = ("kelvane.exe", "bare_dialog.exe")
+PROGRAMS = ("kelvane.exe", "bare_dialog.exe", "bare_dialog_english.exe")
 
 
 def measure(world, args):
-    paths = {"kelvane.exe": args.kelvane, "bare_dialog.exe": args.bare}
+    paths = {"kelvane.exe": args.kelvane, "bare_dialog.exe": args.bare, "bare_dialog_english.exe": args.bare_english}
     for path in (args.timer, *paths.values()):
         if not os.path.isfile(path):
             raise RuntimeError(f"missing {path}: build the Windows targets first")
@@ -256,11 +260,13 @@ def report_startup_and_memory(startup, memory, runs, settle_ms, languages):
           f"top-level window of the new process's main thread, looked for every 1 ms")
     for language in languages:
         kelvane, bare = startup[(language, "kelvane.exe")], startup[(language, "bare_dialog.exe")]
+        english = startup[(language, "bare_dialog_english.exe")]
         print(f"  in {language} ({LANGUAGES[language]})")
-        print(f"    {'kelvane.exe':16} {spread(kelvane)}")
-        print(f"    {'bare_dialog.exe':16} {spread(bare)}")
+        for name in PROGRAMS:
+            print(f"    {name:23} {spread(startup[(language, name)])}")
         ratio = statistics.median(kelvane) / statistics.median(bare)
-        print(f"    ratio of medians {ratio:.3f} ({goal(ratio)})")
+        print(f"    ratio of medians {ratio:.3f} ({goal(ratio)}); "
+              f"{statistics.median(kelvane) / statistics.median(english):.3f} to bare_dialog_english.exe")
         # Other work on the machine slows some runs a lot and leaves others alone: the faster
         # quarter of each program's runs is moved least by it, and the runs of one round share
         # the machine's state of the moment.
@@ -273,21 +279,24 @@ def report_startup_and_memory(startup, memory, runs, settle_ms, languages):
     for language in languages:
         for name in PROGRAMS:
             values = memory[(language, name)]
-            print(f"  {name:16} {language:8} median {statistics.median(values):5.1f} MiB  "
+            print(f"  {name:23} {language:8} median {statistics.median(values):5.1f} MiB  "
                   f"(min {min(values):.1f}, max {max(values):.1f})")
-        ratio = (statistics.median(memory[(language, "kelvane.exe")])
-                 / statistics.median(memory[(language, "bare_dialog.exe")]))
-        print(f"  ratio of medians in {language} {ratio:.3f} ({goal(ratio)})")
+        kelvane = statistics.median(memory[(language, "kelvane.exe")])
+        ratio = kelvane / statistics.median(memory[(language, "bare_dialog.exe")])
+        english = kelvane / statistics.median(memory[(language, "bare_dialog_english.exe")])
+        print(f"  ratio of medians in {language} {ratio:.3f} ({goal(ratio)}); {english:.3f} to bare_dialog_english.exe")
 
 
 def report_sizes(args):
     print("size of the programs")
-    kelvane32, bare32 = args.release32
+    kelvane32, bare32, english32 = args.release32
     print(f"  32-bit release:  kelvane.exe {os.path.getsize(kelvane32):,} bytes, "
-          f"bare_dialog.exe {os.path.getsize(bare32):,} bytes")
+          f"bare_dialog.exe {os.path.getsize(bare32):,} bytes (thirty templates), "
+          f"bare_dialog_english.exe {os.path.getsize(english32):,} bytes")
     if args.bits == 64:
         print(f"  64-bit twin that ran: kelvane.exe {os.path.getsize(args.kelvane):,} bytes, "
-              f"bare_dialog.exe {os.path.getsize(args.bare):,} bytes")
+              f"bare_dialog.exe {os.path.getsize(args.bare):,} bytes, "
+              f"bare_dialog_english.exe {os.path.getsize(args.bare_english):,} bytes")
 
 
 def report_countdown_phase(args):
