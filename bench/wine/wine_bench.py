@@ -180,9 +180,10 @@ class StartupTimer:
             self.process.wait()
 
 
-def peak_memory_kib(exe, prefix):
-    """VmHWM of the Linux process that runs exe in this Wine prefix."""
+def program_processes(exe, prefix):
+    """The Linux processes that run exe in this Wine prefix."""
     name = os.path.basename(exe).lower().encode()
+    found = []
     for pid in filter(str.isdigit, os.listdir("/proc")):
         try:
             with open(f"/proc/{pid}/cmdline", "rb") as f:
@@ -190,8 +191,17 @@ def peak_memory_kib(exe, prefix):
             if not command.endswith(b"/" + name):
                 continue
             with open(f"/proc/{pid}/environ", "rb") as f:
-                if f"WINEPREFIX={prefix}".encode() not in f.read().split(b"\0"):
-                    continue
+                if f"WINEPREFIX={prefix}".encode() in f.read().split(b"\0"):
+                    found.append(pid)
+        except OSError:
+            continue
+    return found
+
+
+def peak_memory_kib(exe, prefix):
+    """VmHWM of the Linux process that runs exe in this Wine prefix."""
+    for pid in program_processes(exe, prefix):
+        try:
             with open(f"/proc/{pid}/status") as f:
                 for line in f:
                     if line.startswith("VmHWM:"):
@@ -199,6 +209,23 @@ def peak_memory_kib(exe, prefix):
         except OSError:
             continue
     raise RuntimeError(f"no process of {os.path.basename(exe)} found in /proc")
+
+
+def wait_ended(exe, prefix, seconds=10):
+    """Waits until no process runs exe in the prefix: a program that closes goes on for a while
+    (its libraries, its display connection, the Wine server's side), and a start during that
+    came out 25 to 30 ms slower in a third of the runs."""
+    deadline = time.monotonic() + seconds
+    while program_processes(exe, prefix) and time.monotonic() < deadline:
+        time.sleep(0.01)
+
+
+def two_cpus():
+    """Two of the CPUs this process may run on, the last two: the programs, Wine's server and the
+    X server are kept on them, as on a two-core machine. Spread over many cores, the same starts
+    took a quarter longer and twice as unevenly."""
+    allowed = sorted(os.sched_getaffinity(0))
+    return set(allowed[-2:])
 
 
 # ---------------------------------------------------------------- figures
@@ -236,6 +263,7 @@ def measure(world, args):
             timers[language].start(paths[name])
             time.sleep(args.settle_ms / 1000)
             timers[language].stop()
+            wait_ended(paths[name], world.prefix)
         busy_before, total_before = cpu_jiffies()
         for round_number in range(args.runs):
             # Interleaved, and each program goes first in every other round.
@@ -244,6 +272,7 @@ def measure(world, args):
                 time.sleep(args.settle_ms / 1000)
                 memory[(language, name)].append(peak_memory_kib(paths[name], world.prefix) / 1024)
                 timers[language].stop()
+                wait_ended(paths[name], world.prefix)
                 time.sleep(0.1)
             others.append(other_wine_servers(world.prefix))
         busy_after, total_after = cpu_jiffies()
@@ -334,13 +363,15 @@ def main():
     for signal_number in (signal.SIGTERM, signal.SIGHUP):
         signal.signal(signal_number, lambda number, frame: sys.exit(128 + number))
 
+    cpus = two_cpus()
+    os.sched_setaffinity(0, cpus)
     world = WineWorld(args.bits)
     try:
         world.open()
         print(f"machine: {cpu_model()}, {os.cpu_count()} cores, {memory_total_gib():.1f} GiB memory, "
               f"Linux {platform.release()}, {world.wine_version()}")
         print(f"Wine: {args.bits}-bit programs, own Xvfb {world.display} (no window manager), "
-              f"fresh prefix")
+              f"fresh prefix, on CPUs {', '.join(map(str, sorted(cpus)))} only")
         startup, memory, busy, others = measure(world, args)
     finally:
         world.close()
