@@ -5,8 +5,8 @@ memory over interleaved runs of kelvane.exe and two bare dialogs, in English, Ge
 Japanese: bare_dialog.exe shows the main dialog's template in the language of the run, with its
 texts and mirrored where the language is written from right to left, the goal's baseline;
 bare_dialog_english.exe shows it in English with placeholder texts, as the bare dialog did
-before. Then the sizes of the programs, then the countdown phase from the end-to-end suite. Prints the figures with the machine
-they were taken on.
+before. Then the sizes of the programs, then the countdown phase from the end-to-end suite.
+Prints the figures with the machine they were taken on.
 Started by scripts/bench.sh, which builds the programs first.
 """
 
@@ -248,7 +248,8 @@ PROGRAMS = ("kelvane.exe", "bare_dialog.exe", "bare_dialog_english.exe")
 
 
 def measure(world, args):
-    paths = {"kelvane.exe": args.kelvane, "bare_dialog.exe": args.bare, "bare_dialog_english.exe": args.bare_english}
+    paths = {"kelvane.exe": args.kelvane, "bare_dialog.exe": args.bare,
+             "bare_dialog_english.exe": args.bare_english}
     for path in (args.timer, *paths.values()):
         if not os.path.isfile(path):
             raise RuntimeError(f"missing {path}: build the Windows targets first")
@@ -266,7 +267,7 @@ def measure(world, args):
             wait_ended(paths[name], world.prefix)
         busy_before, total_before = cpu_jiffies()
         for round_number in range(args.runs):
-            # Interleaved, and each program goes first in every other round.
+            # Interleaved, the order reversed in every other round.
             for language, name in (runs if round_number % 2 == 0 else runs[::-1]):
                 startup[(language, name)].append(timers[language].start(paths[name]))
                 time.sleep(args.settle_ms / 1000)
