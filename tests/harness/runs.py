@@ -6,6 +6,7 @@ for leftovers and undoes what it records."""
 import glob
 import os
 import signal
+import subprocess
 import tempfile
 import time
 
@@ -67,6 +68,19 @@ def stop_processes(find, alive=alive, grace_seconds=3):
         deadline = time.monotonic() + grace_seconds
         while time.monotonic() < deadline and any(alive(pid) for pid in pids):
             time.sleep(0.05)
+
+
+def end_process(process, grace_seconds=3):
+    """Ends a process this run started (a subprocess.Popen): SIGTERM, then SIGKILL if it is
+    still there after grace_seconds. Nothing for one that has ended or was never started."""
+    if process is None or process.poll() is not None:
+        return
+    process.terminate()
+    try:
+        process.wait(timeout=grace_seconds)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
 
 
 def stop_started(pid, name_part, grace_seconds=2.5):

@@ -18,7 +18,7 @@ import subprocess
 import threading
 import time
 
-from runs import read_int, stop_started
+from runs import end_process, read_int, stop_started
 
 RATE = 22050  # the recording's samples per second, one channel of 16 bits
 SINK = "kelvane_null"
@@ -34,17 +34,6 @@ TONE_SECONDS = 0.150
 
 class SoundError(RuntimeError):
     pass
-
-
-def _stop(process, grace=3):
-    if process is None or process.poll() is not None:
-        return
-    process.terminate()
-    try:
-        process.wait(timeout=grace)
-    except subprocess.TimeoutExpired:
-        process.kill()
-        process.wait()
 
 
 def _write(path, text, mode=0o644):
@@ -142,8 +131,8 @@ class Recording:
 
     def stop(self):
         """Ends the recording; the sounds heard, in order."""
-        _stop(self._recorder)
-        _stop(self._keeper)
+        end_process(self._recorder)
+        end_process(self._keeper)
         if self._reader is not None:
             self._reader.join(5)
         if self._recorder is not None:
@@ -223,7 +212,7 @@ class SoundServer:
         return Recording(self).start()
 
     def close(self):
-        _stop(self.process)
+        end_process(self.process)
         self.process = None
 
 

@@ -20,6 +20,7 @@ import expect as x
 import window
 from checks import scenario
 from harness import popen_tool
+from runs import end_process
 from scenarios import MiB, TIMESET, set_wall_offset, start_with_steppable_clock, wait_state
 
 LISTENER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "listen_events.py")
@@ -62,12 +63,7 @@ class Listener:
             return [e for e in self.events if e["pid"] == pid and e["t"] >= since]
 
     def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
+        end_process(self.process, grace_seconds=5)
 
 
 def announcements(events):

@@ -24,7 +24,7 @@ import desk as desks  # noqa: E402
 import desktop  # noqa: E402
 import scenarios  # noqa: E402
 from lanes import Report, fail_before_lanes, raise_on_signals, run_lanes  # noqa: E402
-from runs import file_tail  # noqa: E402
+from runs import end_process, file_tail  # noqa: E402
 
 
 class LaneProcess:
@@ -74,12 +74,7 @@ class LaneProcess:
     def stop(self):
         if self.process is None:
             return
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=15)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
+        end_process(self.process, grace_seconds=15)
         if self.reader.ident is not None:
             self.reader.join(5)
 
