@@ -29,10 +29,14 @@ FontHandle WindowControl::Font() const {
 
 // A text line that runs under another control (the step lines reach under the countdown box)
 // repaints its whole width when its font changes. Paint it now, then let the controls it
-// overlaps paint themselves again on top. A font the control has already changes nothing.
+// overlaps paint themselves again on top. A font the control has already changes nothing, and
+// before the window shows nothing is on screen to repaint: under Wine each repaint asked for
+// costs round trips to the window system, a list's the most.
 void WindowControl::SetFont(FontHandle font) {
     if (reinterpret_cast<HFONT>(::SendMessageW(m_window, WM_GETFONT, 0, 0)) == ToHfont(font)) return;
-    ::SendMessageW(m_window, WM_SETFONT, reinterpret_cast<WPARAM>(ToHfont(font)), TRUE);
+    const bool shown = ::IsWindowVisible(m_window) != FALSE;
+    ::SendMessageW(m_window, WM_SETFONT, reinterpret_cast<WPARAM>(ToHfont(font)), shown ? TRUE : FALSE);
+    if (!shown) return;
     ::UpdateWindow(m_window);
 
     RECT own{};
