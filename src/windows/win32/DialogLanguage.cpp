@@ -19,27 +19,24 @@ std::vector<std::uint8_t> TranslatedTemplate(HINSTANCE instance, int templateId)
     if (!found) return {};
     const auto* bytes = static_cast<const std::uint8_t*>(::LockResource(::LoadResource(instance, found)));
     if (!bytes) return {};
-    std::vector<std::uint8_t> translated = TranslateDialogTemplate({bytes, ::SizeofResource(instance, found)}, &Translate);
+    // In the language's face from the start, the dialog and its controls need no second font.
+    std::vector<std::uint8_t> translated =
+        TranslateDialogTemplate({bytes, ::SizeofResource(instance, found)}, &Translate, LanguageFace());
     // The process's default layout leaves an owned window unmirrored under Wine: the template says it.
     if (!translated.empty() && TextsRunRightToLeft()) MirrorDialogTemplate(translated);
     return translated;
 }
 
 UniqueFont ApplyLanguage(HWND dialog, bool textsTranslated) {
-    if (UserLanguageCode().empty()) return {};
+    // Made from its translated template, the dialog has its texts and its face already.
+    if (UserLanguageCode().empty() || textsTranslated) return {};
     UniqueFont font = CreateLanguageFont(FromHfont(reinterpret_cast<HFONT>(::SendMessageW(dialog, WM_GETFONT, 0, 0))));
     const auto fontParameter = reinterpret_cast<WPARAM>(ToHfont(font.Get()));
     if (font) ::SendMessageW(dialog, WM_SETFONT, fontParameter, FALSE);
-    // Made from its translated template, the dialog lacks at most the language's face; the walk
-    // over the controls costs a round trip to the window system apiece under Wine.
-    if (textsTranslated && !font) return font;
-    if (!textsTranslated) {
-        const std::wstring caption = WindowText(dialog);
-        if (!caption.empty()) ::SetWindowTextW(dialog, Translate(caption).c_str());
-    }
+    const std::wstring caption = WindowText(dialog);
+    if (!caption.empty()) ::SetWindowTextW(dialog, Translate(caption).c_str());
     for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
         if (font) ::SendMessageW(child, WM_SETFONT, fontParameter, FALSE);
-        if (textsTranslated) continue;
         const std::wstring text = WindowText(child);
         if (text.empty()) continue;
         const std::wstring translated = Translate(text);

@@ -9,6 +9,8 @@ namespace {
 constexpr std::uint32_t kSetFontStyle = 0x40;  // DS_SETFONT, also part of DS_SHELLFONT
 constexpr std::size_t kHeaderSize = 26;        // version to height, before the menu
 constexpr std::size_t kItemHeaderSize = 24;    // help id to control id, before the class
+constexpr std::size_t kFontSize = 6;           // point size, weight, italic, character set
+constexpr std::uint8_t kAnyCharacterSet = 1;   // DEFAULT_CHARSET
 
 // Reads the template from the front and writes the copy as it goes.
 class Rewriter {
@@ -44,6 +46,16 @@ public:
         if (m_at + skip > m_in.size()) return false;
         m_at += skip;
         while (m_out.size() % 4) m_out.push_back(0);
+        return true;
+    }
+
+    // The last byte copied, given another value.
+    void SetLastByte(std::uint8_t value) { m_out.back() = value; }
+
+    // A text ended by a zero, written as another.
+    bool ReplaceText(std::wstring_view replacement) {
+        if (!ReadText()) return false;
+        WriteText(replacement);
         return true;
     }
 
@@ -95,7 +107,8 @@ private:
 };
 }  // namespace
 
-std::vector<std::uint8_t> TranslateDialogTemplate(std::span<const std::uint8_t> bytes, TextTranslation translate) {
+std::vector<std::uint8_t> TranslateDialogTemplate(std::span<const std::uint8_t> bytes, TextTranslation translate,
+                                                  std::wstring_view face) {
     Rewriter rewriter(bytes, translate);
     if (rewriter.Word(0) != 1 || rewriter.Word(2) != 0xFFFF) return {};
     const auto style = rewriter.Dword(12);
@@ -104,8 +117,17 @@ std::vector<std::uint8_t> TranslateDialogTemplate(std::span<const std::uint8_t> 
     // The menu, the window class, then the caption.
     if (!rewriter.CopyNameOrNumber(false) || !rewriter.CopyNameOrNumber(false)) return {};
     if (!rewriter.CopyText(true)) return {};
-    // The font: size, weight, italic and character set, then the face.
-    if ((*style & kSetFontStyle) && (!rewriter.Copy(6) || !rewriter.CopyText(false))) return {};
+    // The font: size, weight, italic and character set, then the face. The font mapper weighs
+    // the character set above the face: the template's would swap a face given for another.
+    if (*style & kSetFontStyle) {
+        if (!rewriter.Copy(kFontSize)) return {};
+        if (face.empty()) {
+            if (!rewriter.CopyText(false)) return {};
+        } else {
+            rewriter.SetLastByte(kAnyCharacterSet);
+            if (!rewriter.ReplaceText(face)) return {};
+        }
+    }
     for (std::uint16_t item = 0; item < *items; ++item) {
         if (!rewriter.Align() || !rewriter.Copy(kItemHeaderSize)) return {};
         if (!rewriter.CopyNameOrNumber(false) || !rewriter.CopyNameOrNumber(true)) return {};

@@ -116,21 +116,30 @@ UINT MessageBoxReading() { return TextsRunRightToLeft() ? MB_RTLREADING | MB_RIG
 
 std::string_view UserLanguageCode() { return g_language ? g_language->Code() : std::string_view{}; }
 
+const std::wstring& LanguageFace() {
+    static const std::wstring face = [] {
+        const std::vector<const wchar_t*> faces = FacesFor(UserLanguageCode());
+        if (faces.empty()) return std::wstring();
+        // The font mapper weighs the character set above the face: any other would swap it.
+        LOGFONTW font{};
+        font.lfHeight = -15;
+        font.lfWeight = FW_NORMAL;
+        font.lfCharSet = DEFAULT_CHARSET;
+        for (const wchar_t* candidate : faces) {
+            if (Installed(font, candidate)) return std::wstring(candidate);
+        }
+        return std::wstring(faces.back());
+    }();
+    return face;
+}
+
 UniqueFont CreateLanguageFont(FontHandle templateFont) {
-    const std::vector<const wchar_t*> faces = FacesFor(UserLanguageCode());
-    if (faces.empty()) return {};
+    const std::wstring& face = LanguageFace();
+    if (face.empty()) return {};
     LOGFONTW font{};
     if (templateFont == FontHandle::None || !::GetObjectW(ToHfont(templateFont), sizeof font, &font)) return {};
-    // The font mapper weighs the character set above the face: the template's would swap it.
     font.lfCharSet = DEFAULT_CHARSET;
-    const wchar_t* face = faces.back();
-    for (const wchar_t* candidate : faces) {
-        if (Installed(font, candidate)) {
-            face = candidate;
-            break;
-        }
-    }
-    lstrcpynW(font.lfFaceName, face, LF_FACESIZE);
+    lstrcpynW(font.lfFaceName, face.c_str(), LF_FACESIZE);
     return ProcessFonts().Make(font);
 }
 

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <string>
 #include <string_view>
 
 #include "windows/framework/Font.h"
@@ -20,8 +21,11 @@ UINT MessageBoxReading();
 // The chosen language's code ("de", "ja"); empty for English.
 std::string_view UserLanguageCode();
 
-// A font like `templateFont` whose face has the chosen language's glyphs, for languages the
-// template's face may lack them for; empty where the template's font serves.
+// The installed face with the chosen language's glyphs, for languages the template's face may
+// lack them for; empty where the template's font serves. Looked for once.
+const std::wstring& LanguageFace();
+
+// A font like `templateFont` in that face; empty where the template's font serves.
 UniqueFont CreateLanguageFont(FontHandle templateFont);
 
 }  // namespace kelvane::win32

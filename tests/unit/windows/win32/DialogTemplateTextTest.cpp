@@ -52,7 +52,8 @@ void PutNameOrNumber(Bytes& bytes, const NameOrNumber& name) {
 }
 
 // An extended template as the resource compiler lays it out, each control on a 4-byte boundary.
-Bytes Template(std::uint32_t style, const std::wstring& caption, const std::vector<Item>& items) {
+Bytes Template(std::uint32_t style, const std::wstring& caption, const std::vector<Item>& items,
+               const std::wstring& face = L"Microsoft Sans Serif", std::uint8_t characterSet = 238) {
     Bytes bytes;
     Put16(bytes, 1);
     Put16(bytes, kNumber);
@@ -68,8 +69,8 @@ Bytes Template(std::uint32_t style, const std::wstring& caption, const std::vect
         Put16(bytes, 11);
         Put16(bytes, 400);
         bytes.push_back(1);    // italic
-        bytes.push_back(238);  // character set
-        PutText(bytes, L"Microsoft Sans Serif");
+        bytes.push_back(characterSet);
+        PutText(bytes, face);
     }
     std::uint32_t id = 1000;
     for (const Item& item : items) {
@@ -128,6 +129,19 @@ TEST(DialogTemplateText, GivesEachTextItsTranslationAndKeepsTheRest) {
                                                  L"1. Select the disk drive.", L"Not in the catalogue"};
         EXPECT_EQ(g_asked, asked) << std::hex << style;
     }
+}
+
+// A face of another length moves every control after it, each still on its 4-byte boundary.
+TEST(DialogTemplateText, GivesTheFontTheFaceAskedForInAnyCharacterSet) {
+    for (const std::wstring face : {L"Tahoma", L"Yu Gothic UI", L"Microsoft JhengHei UI"}) {
+        const Bytes translated =
+            TranslateDialogTemplate(Template(0x90C800C0, L"Kelvane", Controls(false)), &German, face);
+        EXPECT_EQ(translated, Template(0x90C800C0, L"Kelvane (Deutsch)", Controls(true), face, 1)) << face.size();
+    }
+    // Without a font of its own, the template has no face to give.
+    const Bytes fontless = Template(0x90C80080, L"Kelvane", Controls(false));
+    EXPECT_EQ(TranslateDialogTemplate(fontless, &German, L"Tahoma"),
+              Template(0x90C80080, L"Kelvane (Deutsch)", Controls(true)));
 }
 
 TEST(DialogTemplateText, AnEmptyCaptionStaysEmpty) {
