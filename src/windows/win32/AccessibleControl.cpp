@@ -1,5 +1,7 @@
 #include "windows/win32/AccessibleControl.h"
 
+#include <unordered_map>
+
 #include "windows/win32/AccessibilityLibrary.h"
 #include "windows/win32/AnnotatedAccessible.h"
 
@@ -9,30 +11,37 @@
 
 namespace kelvane::win32 {
 
-// The control's window procedure is replaced, and the control's user data holds this object:
-// under Wine a subclass of the common controls' kind looks its data up in the window's
-// properties at every message, a call to the window server each, which slowed the start by
-// tens of milliseconds.
+namespace {
+// Each control's object, by its window, on the thread of the windows. Under Wine a subclass of
+// the common controls' kind looks its data up in the window's properties at every message, and
+// a window's user data is written through the window server: a round trip each, which slowed
+// the start by milliseconds. A window's own procedure is set without one.
+std::unordered_map<HWND, AccessibleControl*>& Controls() {
+    static std::unordered_map<HWND, AccessibleControl*> controls;
+    return controls;
+}
+}  // namespace
+
+// The control's window procedure is replaced, and this object kept for its window.
 AccessibleControl* AccessibleControl::Attach(HWND window) {
     if (AccessibleControl* existing = Find(window)) return existing;
     auto* control = new AccessibleControl(window);
     control->m_previous = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(window, GWLP_WNDPROC));
-    ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(control));
+    Controls().emplace(window, control);
     ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AccessibleControl::Procedure));
     return control;
 }
 
 AccessibleControl* AccessibleControl::Find(HWND window) {
-    if (reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(window, GWLP_WNDPROC)) != &AccessibleControl::Procedure) {
-        return nullptr;
-    }
-    return reinterpret_cast<AccessibleControl*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    const auto found = Controls().find(window);
+    return found == Controls().end() ? nullptr : found->second;
 }
 
 const AccessibleControl* AccessibleControl::Of(HWND window) { return Find(window); }
 
 LRESULT CALLBACK AccessibleControl::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* control = reinterpret_cast<AccessibleControl*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    AccessibleControl* control = Find(window);
+    if (!control) return ::DefWindowProcW(window, message, wParam, lParam);
     const WNDPROC previous = control->m_previous;
     if (message == WM_GETOBJECT && static_cast<LONG>(lParam) == OBJID_CLIENT) {
         if (const LRESULT answer = control->AnswerObject(wParam)) return answer;
@@ -40,7 +49,7 @@ LRESULT CALLBACK AccessibleControl::Procedure(HWND window, UINT message, WPARAM 
         return ::DefWindowProcW(window, message, wParam, lParam);
     } else if (message == WM_NCDESTROY) {
         ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
-        ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        Controls().erase(window);
         delete control;
     }
     return ::CallWindowProcW(previous, window, message, wParam, lParam);
