@@ -13,8 +13,7 @@
 
 namespace kelvane::win32 {
 
-std::vector<std::uint8_t> TranslatedTemplate(HINSTANCE instance, int templateId) {
-    if (UserLanguageCode().empty()) return {};
+std::vector<std::uint8_t> DialogTemplate(HINSTANCE instance, int templateId, bool owned) {
     const HRSRC found = ::FindResourceW(instance, MAKEINTRESOURCEW(templateId), RT_DIALOG);
     if (!found) return {};
     const auto* bytes = static_cast<const std::uint8_t*>(::LockResource(::LoadResource(instance, found)));
@@ -24,6 +23,7 @@ std::vector<std::uint8_t> TranslatedTemplate(HINSTANCE instance, int templateId)
         TranslateDialogTemplate({bytes, ::SizeofResource(instance, found)}, &Translate, LanguageFace());
     // The process's default layout leaves an owned window unmirrored under Wine: the template says it.
     if (!translated.empty() && TextsRunRightToLeft()) MirrorDialogTemplate(translated);
+    if (!translated.empty() && !owned) CentreDialogTemplate(translated);
     return translated;
 }
 

@@ -27,6 +27,9 @@ void CentreOnOwnerOrWorkArea(HWND dialog, HWND owner, SIZE size) {
     left = std::max(work.left, std::min(left, work.right - width));
     top = std::max(work.top, std::min(top, work.bottom - height));
     const bool resized = size.cx != current.cx || size.cy != current.cy;
+    RECT frame{};
+    ::GetWindowRect(dialog, &frame);
+    if (!resized && frame.left == left && frame.top == top) return;
     ::SetWindowPos(dialog, nullptr, left, top, width, height,
                    (resized ? 0 : SWP_NOSIZE) | SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -138,14 +138,25 @@ std::vector<std::uint8_t> TranslateDialogTemplate(std::span<const std::uint8_t> 
     return std::move(rewriter).Result();
 }
 
+namespace {
+// Adds flags to the double word at `at` of an extended template's header.
+bool AddHeaderFlags(std::vector<std::uint8_t>& copy, std::size_t at, std::uint32_t flags) {
+    if (copy.size() < kHeaderSize || copy[0] != 1 || copy[1] != 0 || copy[2] != 0xFF || copy[3] != 0xFF) return false;
+    for (std::size_t byte = 0; byte < 4; ++byte) copy[at + byte] |= static_cast<std::uint8_t>(flags >> (8 * byte));
+    return true;
+}
+}  // namespace
+
 bool MirrorDialogTemplate(std::vector<std::uint8_t>& copy) {
     constexpr std::uint32_t kLayoutRightToLeft = 0x00400000;  // WS_EX_LAYOUTRTL
     constexpr std::size_t kExtendedStyle = 8;                   // after dlgVer, signature, helpID
-    if (copy.size() < kHeaderSize || copy[0] != 1 || copy[1] != 0 || copy[2] != 0xFF || copy[3] != 0xFF) return false;
-    for (std::size_t byte = 0; byte < 4; ++byte) {
-        copy[kExtendedStyle + byte] |= static_cast<std::uint8_t>(kLayoutRightToLeft >> (8 * byte));
-    }
-    return true;
+    return AddHeaderFlags(copy, kExtendedStyle, kLayoutRightToLeft);
+}
+
+bool CentreDialogTemplate(std::vector<std::uint8_t>& copy) {
+    constexpr std::uint32_t kCentred = 0x0800;  // DS_CENTER
+    constexpr std::size_t kStyle = 12;          // after the extended style
+    return AddHeaderFlags(copy, kStyle, kCentred);
 }
 
 }  // namespace kelvane

@@ -25,4 +25,9 @@ std::vector<std::uint8_t> TranslateDialogTemplate(std::span<const std::uint8_t> 
 // template.
 bool MirrorDialogTemplate(std::vector<std::uint8_t>& copy);
 
+// Marks such a copy centred (DS_CENTER in its style): the system places the dialog in the middle
+// of the work area as it makes it. False, and the copy as it was, where it is no extended
+// template.
+bool CentreDialogTemplate(std::vector<std::uint8_t>& copy);
+
 }  // namespace kelvane

@@ -29,7 +29,7 @@ ModalDialog::~ModalDialog() = default;
 // process's default layout everywhere.
 INT_PTR ModalDialog::Run(HWND owner) {
     m_owner = owner;
-    const std::vector<std::uint8_t> translated = TranslatedTemplate(m_instance, m_dialog.TemplateId());
+    const std::vector<std::uint8_t> translated = DialogTemplate(m_instance, m_dialog.TemplateId(), owner != nullptr);
     m_textsTranslated = !translated.empty();
     const INT_PTR result =
         m_textsTranslated

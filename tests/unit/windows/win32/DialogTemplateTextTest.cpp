@@ -165,19 +165,28 @@ TEST(DialogTemplateText, RefusesTheOldFormAndATemplateCutShort) {
 
 // A right-to-left language's dialog: its extended style gains the mirrored layout, and nothing
 // else of the template changes; the old form is left as it is.
-TEST(DialogTemplateText, AMirroredTemplateDiffersInItsLayoutBitAlone) {
-    const Bytes whole = Template(0x90C800C0, L"Kelvane", Controls(false));
-    Bytes mirrored = whole;
-    ASSERT_TRUE(MirrorDialogTemplate(mirrored));
-    Bytes expected = whole;
-    expected[10] |= 0x40;  // WS_EX_LAYOUTRTL, 0x00400000, in the little-endian extended style at byte 8
-    EXPECT_EQ(mirrored, expected);
+// Each mark is one bit of the header: WS_EX_LAYOUTRTL, 0x00400000, in the little-endian
+// extended style at byte 8; DS_CENTER, 0x0800, in the style at byte 12.
+TEST(DialogTemplateText, AMirroredOrCentredTemplateDiffersInItsOwnBitAlone) {
+    struct Mark {
+        bool (*apply)(Bytes&);
+        std::size_t byte;
+        std::uint8_t bit;
+    };
+    for (const Mark mark : {Mark{&MirrorDialogTemplate, 10, 0x40}, Mark{&CentreDialogTemplate, 13, 0x08}}) {
+        const Bytes whole = Template(0x90C800C0, L"Kelvane", Controls(false));
+        Bytes marked = whole;
+        ASSERT_TRUE(mark.apply(marked));
+        Bytes expected = whole;
+        expected[mark.byte] |= mark.bit;
+        EXPECT_EQ(marked, expected) << mark.byte;
 
-    Bytes old = whole;
-    old[2] = 0;
-    const Bytes before = old;
-    EXPECT_FALSE(MirrorDialogTemplate(old));
-    EXPECT_EQ(old, before);
+        Bytes old = whole;
+        old[2] = 0;
+        const Bytes before = old;
+        EXPECT_FALSE(mark.apply(old));
+        EXPECT_EQ(old, before);
+    }
 }
 
 }  // namespace
