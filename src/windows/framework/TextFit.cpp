@@ -105,4 +105,51 @@ FittedDialog FitTexts(std::span<const TextRoom> controls, Size client) {
     return fitted;
 }
 
+namespace {
+// MulDiv's rounding, half away from zero, for the template's coordinates, which are not negative.
+int Scale(int value, int numerator, int denominator) {
+    return static_cast<int>((2LL * value * numerator + denominator) / (2LL * denominator));
+}
+
+// The fewest units that add at least `pixels` to any coordinate or size: the units' exact
+// pixels are at least as many, and rounding keeps the order.
+int UnitsFor(int pixels, int base, int per) {
+    if (pixels <= 0) return 0;
+    return static_cast<int>((static_cast<long long>(pixels) * per + base - 1) / base);
+}
+}  // namespace
+
+int PixelsAcross(int units, BaseUnits base) { return Scale(units, base.x, 4); }
+int PixelsDown(int units, BaseUnits base) { return Scale(units, base.y, 8); }
+
+FittedDialog FitTemplateTexts(std::span<const TemplateRoom> controls, Size client, BaseUnits base) {
+    std::vector<TextRoom> rooms;
+    rooms.reserve(controls.size());
+    for (const TemplateRoom& control : controls) {
+        const int left = PixelsAcross(control.units.left, base);
+        const int top = PixelsDown(control.units.top, base);
+        rooms.push_back({{left, top, left + PixelsAcross(control.units.Width(), base),
+                          top + PixelsDown(control.units.Height(), base)},
+                         control.needed});
+    }
+    const Size pixels{PixelsAcross(client.width, base), PixelsDown(client.height, base)};
+    const FittedDialog fitted = FitTexts(rooms, pixels);
+
+    FittedDialog units{{}, client};
+    units.rects.reserve(controls.size());
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const Rect& was = rooms[i].rect;
+        const Rect& now = fitted.rects[i];
+        const Rect& at = controls[i].units;
+        const int left = at.left + UnitsFor(now.left - was.left, base.x, 4);
+        const int top = at.top + UnitsFor(now.top - was.top, base.y, 8);
+        const int width = at.Width() + UnitsFor(now.Width() - was.Width(), base.x, 4);
+        const int height = at.Height() + UnitsFor(now.Height() - was.Height(), base.y, 8);
+        units.rects.push_back({left, top, left + width, top + height});
+    }
+    units.client.width += UnitsFor(fitted.client.width - pixels.width, base.x, 4);
+    units.client.height += UnitsFor(fitted.client.height - pixels.height, base.y, 8);
+    return units;
+}
+
 }  // namespace kelvane

@@ -26,4 +26,27 @@ struct FittedDialog {
 // Nothing shrinks, and a dialog whose texts all fit keeps its geometry.
 FittedDialog FitTexts(std::span<const TextRoom> controls, Size client);
 
+// A dialog's base units: the pixels of four dialog units across and of eight down.
+struct BaseUnits {
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const BaseUnits&, const BaseUnits&) = default;
+};
+
+// The pixels of dialog units, rounded as the system maps a template's coordinates and sizes.
+int PixelsAcross(int units, BaseUnits base);
+int PixelsDown(int units, BaseUnits base);
+
+// A template's control in dialog units, with the pixels its text needs.
+struct TemplateRoom {
+    Rect units;  // left, top, left + width, top + height
+    Size needed;
+};
+
+// FitTexts on a template before its dialog is made, so that every control is made in its place.
+// Each control is fitted in the pixels the system will give it, and each move or growth is
+// taken back to dialog units rounded up: what moves by the same pixels moves by the same units,
+// and a control that grows has at least the pixels it needs.
+FittedDialog FitTemplateTexts(std::span<const TemplateRoom> controls, Size client, BaseUnits base);
+
 }  // namespace kelvane
