@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "windows/framework/Geometry.h"
 
 namespace kelvane {
 
@@ -29,5 +33,40 @@ bool MirrorDialogTemplate(std::vector<std::uint8_t>& copy);
 // of the work area as it makes it. False, and the copy as it was, where it is no extended
 // template.
 bool CentreDialogTemplate(std::vector<std::uint8_t>& copy);
+
+// A template's font, where it names one.
+struct TemplateFont {
+    std::uint16_t pointSize = 0;
+    std::uint16_t weight = 0;
+    std::uint8_t italic = 0;
+    std::uint8_t characterSet = 0;
+    std::wstring face;
+};
+
+// A template's control as the template gives it.
+struct TemplateControl {
+    std::size_t geometryAt = 0;  // where its place and size are in the template
+    std::uint32_t style = 0;
+    std::uint32_t extendedStyle = 0;
+    Rect units;                // left, top, left + width, top + height, in dialog units
+    std::wstring windowClass;  // a class the system knows by number by its name ("Button")
+    std::wstring text;         // empty for a resource number
+};
+
+struct TemplateLayout {
+    std::uint32_t style = 0;
+    Size units;  // the client area, in dialog units
+    std::optional<TemplateFont> font;
+    std::vector<TemplateControl> controls;  // in the template's order, the order they are made in
+};
+
+// The geometry, font, classes and texts of an extended template; nothing for a template of the
+// old form or one that runs past its end.
+std::optional<TemplateLayout> ReadDialogLayout(std::span<const std::uint8_t> bytes);
+
+// Gives the controls of a template read so (in the same order) and its client area other places
+// and sizes, in dialog units.
+void SetDialogGeometry(std::vector<std::uint8_t>& copy, const TemplateLayout& layout, std::span<const Rect> units,
+                       Size client);
 
 }  // namespace kelvane

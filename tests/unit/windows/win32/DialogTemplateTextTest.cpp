@@ -144,6 +144,45 @@ TEST(DialogTemplateText, GivesTheFontTheFaceAskedForInAnyCharacterSet) {
               Template(0x90C80080, L"Kelvane (Deutsch)", Controls(true)));
 }
 
+TEST(DialogTemplateText, ReadsTheLayoutAndGivesItOtherGeometryInPlace) {
+    Bytes bytes = Template(0x90C800C0, L"Kelvane", Controls(false));
+    const std::optional<TemplateLayout> layout = ReadDialogLayout(bytes);
+    ASSERT_TRUE(layout);
+    EXPECT_EQ(layout->style, 0x90C800C0u);
+    EXPECT_EQ(std::make_pair(layout->units.width, layout->units.height), std::make_pair(358, 214));
+    ASSERT_TRUE(layout->font);
+    EXPECT_EQ(layout->font->pointSize, 11);
+    EXPECT_EQ(layout->font->weight, 400);
+    EXPECT_EQ(layout->font->italic, 1);
+    EXPECT_EQ(layout->font->characterSet, 238);
+    EXPECT_EQ(layout->font->face, L"Microsoft Sans Serif");
+    // Classes by name and by number, texts and a resource number in a text's place.
+    const std::vector<std::pair<std::wstring, std::wstring>> controls = {
+        {L"Button", L"Write data to camera"}, {L"Button", L"Exit"}, {L"SysListView32", L""}, {L"Static", L""},
+        {L"Static", L"1. Select the disk drive."}, {L"Static", L"Not in the catalogue"}, {L"Edit", L""}};
+    ASSERT_EQ(layout->controls.size(), controls.size());
+    std::vector<Rect> moved;
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const TemplateControl& control = layout->controls[i];
+        EXPECT_EQ(std::make_pair(control.windowClass, control.text), controls[i]) << i;
+        EXPECT_EQ(control.style, 0x50000000u + 1000u + i) << i;
+        EXPECT_EQ(control.units, (Rect{7, 9, 351, 25})) << i;
+        const int step = static_cast<int>(i);
+        moved.push_back({7 + step, 9 + 20 * step, 360 + step, 30 + 20 * step});
+    }
+
+    SetDialogGeometry(bytes, *layout, moved, {380, 250});
+    const std::optional<TemplateLayout> again = ReadDialogLayout(bytes);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(std::make_pair(again->units.width, again->units.height), std::make_pair(380, 250));
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        EXPECT_EQ(again->controls[i].units, moved[i]) << i;
+        EXPECT_EQ(std::make_pair(again->controls[i].windowClass, again->controls[i].text), controls[i]) << i;
+        EXPECT_EQ(again->controls[i].style, layout->controls[i].style) << i;
+    }
+    EXPECT_EQ(bytes.size(), Template(0x90C800C0, L"Kelvane", Controls(false)).size());
+}
+
 TEST(DialogTemplateText, AnEmptyCaptionStaysEmpty) {
     g_asked.clear();
     const Bytes bare = Template(0x90C800C0, L"", {{{L"Static"}, {L""}, {}}});
@@ -156,10 +195,13 @@ TEST(DialogTemplateText, RefusesTheOldFormAndATemplateCutShort) {
     old[2] = 0;  // no extended signature
     EXPECT_TRUE(TranslateDialogTemplate(old, &German).empty());
 
+    EXPECT_FALSE(ReadDialogLayout(old));
+
     const Bytes whole = Template(0x90C800C0, L"Kelvane", Controls(false));
     for (std::size_t length = 0; length < whole.size(); ++length) {
-        EXPECT_TRUE(TranslateDialogTemplate(Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length)), &German).empty())
-            << length;
+        const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
+        EXPECT_TRUE(TranslateDialogTemplate(cut, &German).empty()) << length;
+        EXPECT_FALSE(ReadDialogLayout(cut)) << length;
     }
 }
 
