@@ -1,12 +1,24 @@
 #include "windows/framework/TextFit.h"
 
 #include <algorithm>
-#include <numeric>
 
 namespace kelvane {
 
 namespace {
 bool RowsOverlap(const Rect& a, const Rect& b) { return a.top < b.bottom && b.top < a.bottom; }
+
+// The controls in the order of one edge, ties as given. A dialog has a few dozen controls at
+// most: sorting them by insertion takes the least code in a program whose size counts.
+std::vector<std::size_t> OrderBy(std::span<const TextRoom> controls, int Rect::*edge) {
+    std::vector<std::size_t> order;
+    order.reserve(controls.size());
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        auto at = order.end();
+        while (at != order.begin() && controls[*(at - 1)].rect.*edge > controls[i].rect.*edge) --at;
+        order.insert(at, i);
+    }
+    return order;
+}
 
 // In a dialog that got wider, what ended at its right margin ends there again, so that the
 // margin stays straight: a wide control (a list, a text across the dialog, a centred line)
@@ -55,14 +67,9 @@ FittedDialog FitTexts(std::span<const TextRoom> controls, Size client) {
     std::vector<Rect> rects(count);
     for (std::size_t i = 0; i < count; ++i) rects[i] = controls[i].rect;
 
-    std::vector<std::size_t> order(count);
-    std::iota(order.begin(), order.end(), std::size_t{0});
-
     // Across: from left to right, so that a control pushed by one grows from its new place.
     std::vector<int> moveRight(count, 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return controls[a].rect.left < controls[b].rect.left; });
-    for (std::size_t i : order) {
+    for (std::size_t i : OrderBy(controls, &Rect::left)) {
         rects[i].left += moveRight[i];
         rects[i].right += moveRight[i];
         const int lacking = controls[i].needed.width - controls[i].rect.Width();
@@ -78,9 +85,7 @@ FittedDialog FitTexts(std::span<const TextRoom> controls, Size client) {
 
     // Down: from top to bottom, likewise.
     std::vector<int> moveDown(count, 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return controls[a].rect.top < controls[b].rect.top; });
-    for (std::size_t i : order) {
+    for (std::size_t i : OrderBy(controls, &Rect::top)) {
         rects[i].top += moveDown[i];
         rects[i].bottom += moveDown[i];
         const int lacking = controls[i].needed.height - controls[i].rect.Height();
