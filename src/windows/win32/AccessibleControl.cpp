@@ -1,6 +1,8 @@
 #include "windows/win32/AccessibleControl.h"
 
-#include <unordered_map>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "windows/win32/AccessibilityLibrary.h"
 #include "windows/win32/AnnotatedAccessible.h"
@@ -15,10 +17,16 @@ namespace {
 // Each control's object, by its window, on the thread of the windows. Under Wine a subclass of
 // the common controls' kind looks its data up in the window's properties at every message, and
 // a window's user data is written through the window server: a round trip each, which slowed
-// the start by milliseconds. A window's own procedure is set without one.
-std::unordered_map<HWND, AccessibleControl*>& Controls() {
-    static std::unordered_map<HWND, AccessibleControl*> controls;
+// the start by milliseconds. A window's own procedure is set without one. The two dialogs have a
+// few dozen controls between them: a list is looked through faster than a table is hashed.
+using ControlList = std::vector<std::pair<HWND, AccessibleControl*>>;
+ControlList& Controls() {
+    static ControlList controls;
     return controls;
+}
+
+ControlList::iterator Entry(HWND window) {
+    return std::find_if(Controls().begin(), Controls().end(), [window](const auto& entry) { return entry.first == window; });
 }
 }  // namespace
 
@@ -27,13 +35,13 @@ AccessibleControl* AccessibleControl::Attach(HWND window) {
     if (AccessibleControl* existing = Find(window)) return existing;
     auto* control = new AccessibleControl(window);
     control->m_previous = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(window, GWLP_WNDPROC));
-    Controls().emplace(window, control);
+    Controls().emplace_back(window, control);
     ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AccessibleControl::Procedure));
     return control;
 }
 
 AccessibleControl* AccessibleControl::Find(HWND window) {
-    const auto found = Controls().find(window);
+    const auto found = Entry(window);
     return found == Controls().end() ? nullptr : found->second;
 }
 
@@ -49,7 +57,7 @@ LRESULT CALLBACK AccessibleControl::Procedure(HWND window, UINT message, WPARAM 
         return ::DefWindowProcW(window, message, wParam, lParam);
     } else if (message == WM_NCDESTROY) {
         ::SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
-        Controls().erase(window);
+        if (const auto found = Entry(window); found != Controls().end()) Controls().erase(found);
         delete control;
     }
     return ::CallWindowProcW(previous, window, message, wParam, lParam);
