@@ -36,6 +36,9 @@ void CKelvaneDlg::DoDataExchange(DataExchange& dx) {
     DDX_Control(dx, kAnnouncementLineId, m_staticAnnouncement);
 }
 
+// The Write button's bold font, given once the window is made.
+int CKelvaneDlg::TextWeight(int controlId) const { return controlId == IDOK ? kBoldWeight : 0; }
+
 bool CKelvaneDlg::OnInitDialog() {
     if (SystemMenuPort* menu = Window().GetSystemMenu()) {
         const std::wstring about = Translate(m_services.resources.StringResource(IDS_ABOUTBOX));

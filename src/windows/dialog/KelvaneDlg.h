@@ -38,6 +38,7 @@ public:
     void OnBnClickedOk();
     bool OnTimer(std::uintptr_t timerId);
     void OnBnClickedRestart();
+    int TextWeight(int controlId) const override;
     bool OnSysCommand(std::uint32_t command);
     bool OnPaint();
     IconHandle OnQueryDragIcon() const;

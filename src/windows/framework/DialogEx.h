@@ -30,6 +30,10 @@ public:
     // The window is gone: nothing may reach it any more.
     void WindowDestroyed() { m_window = nullptr; }
 
+    // The weight the dialog gives a control's text once the window is made, for the template to
+    // be fitted to it before; 0 for the template font's.
+    virtual int TextWeight(int /*controlId*/) const { return 0; }
+
 protected:
     virtual void DoDataExchange(DataExchange&) {}
     virtual bool OnInitDialog() { return true; }

@@ -234,7 +234,7 @@ std::optional<TemplateLayout> ReadDialogLayout(std::span<const std::uint8_t> byt
         const auto extra = title ? reader.Word(reader.At()) : std::nullopt;
         if (!extra || !reader.Skip(2u + *extra)) return std::nullopt;
         const std::size_t geometry = at + kItemGeometry;
-        layout.controls.push_back({geometry, *reader.Dword(at + 8), *reader.Dword(at + 4),
+        layout.controls.push_back({geometry, *reader.Dword(at + 8), *reader.Dword(at + 4), *reader.Dword(at + 20),
                                    Units(word(geometry), word(geometry + 2), word(geometry + 4), word(geometry + 6)),
                                    windowClass->number ? PredefinedClass(*windowClass->number) : windowClass->name,
                                    title->number ? std::wstring() : std::move(title->name)});

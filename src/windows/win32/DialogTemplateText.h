@@ -48,6 +48,7 @@ struct TemplateControl {
     std::size_t geometryAt = 0;  // where its place and size are in the template
     std::uint32_t style = 0;
     std::uint32_t extendedStyle = 0;
+    std::uint32_t id = 0;
     Rect units;                // left, top, left + width, top + height, in dialog units
     std::wstring windowClass;  // a class the system knows by number by its name ("Button")
     std::wstring text;         // empty for a resource number

@@ -29,8 +29,12 @@ ModalDialog::~ModalDialog() = default;
 // process's default layout everywhere.
 INT_PTR ModalDialog::Run(HWND owner) {
     m_owner = owner;
-    const std::vector<std::uint8_t> translated = DialogTemplate(m_instance, m_dialog.TemplateId(), owner != nullptr);
+    std::vector<std::uint8_t> translated = DialogTemplate(m_instance, m_dialog.TemplateId(), owner != nullptr);
     m_textsTranslated = !translated.empty();
+    // The English dialog keeps its template's geometry.
+    if (m_textsTranslated && !UserLanguageCode().empty()) {
+        m_templateFit = FitTemplateToTexts(translated, m_dialog);
+    }
     const INT_PTR result =
         m_textsTranslated
             ? ::DialogBoxIndirectParamW(m_instance, reinterpret_cast<LPCDLGTEMPLATEW>(translated.data()), owner,
@@ -54,7 +58,7 @@ BOOL ModalDialog::InitDialog() {
     m_languageFont = ApplyLanguage(m_window, m_textsTranslated);
     const bool result = m_dialog.InitDialog(*this, *this);
     // The English dialog keeps its template's geometry.
-    const SIZE size = UserLanguageCode().empty() ? WindowSize(m_window) : FitControlsToTexts(m_window);
+    const SIZE size = UserLanguageCode().empty() ? WindowSize(m_window) : FitControlsToTexts(m_window, m_templateFit);
     CentreOnOwnerOrWorkArea(m_window, m_owner, size);
     ::PostMessageW(m_window, kWindowShownMessage, 0, 0);
     return result ? TRUE : FALSE;

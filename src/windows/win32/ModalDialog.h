@@ -9,6 +9,7 @@
 #include "windows/framework/DialogEx.h"
 #include "windows/framework/DialogPort.h"
 #include "windows/framework/Font.h"
+#include "windows/win32/DialogTextFit.h"
 #include "windows/win32/SystemMessageBox.h"
 #include "windows/win32/WindowControl.h"
 
@@ -83,6 +84,7 @@ private:
     HWND m_owner = nullptr;
     // Made from its template with the texts already in the chosen language.
     bool m_textsTranslated = false;
+    TemplateFit m_templateFit;
     std::map<int, std::unique_ptr<WindowControl>> m_controls;
     // The chosen language's face, where the template's lacks its glyphs; released after the window.
     UniqueFont m_languageFont;

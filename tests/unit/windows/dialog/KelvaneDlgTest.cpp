@@ -53,6 +53,9 @@ TEST_F(MainDialog, OpeningSetsUpMenuIconsFontsHeaderColumnAndLabel) {
     EXPECT_EQ(large.faceName, L"Microsoft Sans Serif");
     EXPECT_EQ(large.charSet, 238);
     EXPECT_EQ(write->font, dialog.m_fontBold.Get());
+    // The weight told before the window is made, for its template to be fitted to the texts.
+    EXPECT_EQ(dialog.TextWeight(IDOK), bold.weight);
+    EXPECT_EQ(dialog.TextWeight(IDC_STATIC_STEP1), 0);
     EXPECT_EQ(list->font, dialog.m_fontBold.Get());
     EXPECT_EQ(countdown->font, dialog.m_fontLarge.Get());
     EXPECT_EQ(header->font, dialog.m_fontSmall.Get());

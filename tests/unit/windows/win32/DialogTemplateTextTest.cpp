@@ -166,6 +166,7 @@ TEST(DialogTemplateText, ReadsTheLayoutAndGivesItOtherGeometryInPlace) {
         const TemplateControl& control = layout->controls[i];
         EXPECT_EQ(std::make_pair(control.windowClass, control.text), controls[i]) << i;
         EXPECT_EQ(control.style, 0x50000000u + 1000u + i) << i;
+        EXPECT_EQ(control.id, 1000u + i) << i;
         EXPECT_EQ(control.units, (Rect{7, 9, 351, 25})) << i;
         const int step = static_cast<int>(i);
         moved.push_back({7 + step, 9 + 20 * step, 360 + step, 30 + 20 * step});
