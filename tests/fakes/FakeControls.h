@@ -72,14 +72,20 @@ public:
     int moves = 0;
 };
 
-// A single-selection report list.
+// A single-selection report list. It counts the changes it takes while it redraws, each of
+// which lays it out anew.
 class FakeList : public FakeControl, public ListPort {
 public:
     using FakeControl::FakeControl;
 
+    void SetFont(FontHandle value) override {
+        FakeControl::SetFont(value);
+        Changed();
+    }
     void DeleteAllItems() override {
         rows.clear();
         selected.reset();
+        Changed();
     }
     int GetItemCount() const override { return static_cast<int>(rows.size()); }
     int GetSelectedCount() const override { return selected ? 1 : 0; }
@@ -90,14 +96,23 @@ public:
         if (item < 0 || item > GetItemCount()) return -1;
         rows.insert(rows.begin() + item, rowText);
         if (selected && *selected >= item) ++*selected;
+        Changed();
         return item;
     }
     int InsertColumn(int column, const std::wstring& heading, int width) override {
         columns.push_back({column, heading, width});
+        Changed();
         return column;
+    }
+    void SetRedraw(bool redraw) override {
+        if (redraw && !redrawing) ++layouts;
+        redrawing = redraw;
     }
 
     void Select(std::optional<int> row) { selected = row; }
+    void Changed() {
+        if (redrawing) ++layouts;
+    }
 
     struct Column {
         int index;
@@ -107,6 +122,8 @@ public:
     std::vector<std::wstring> rows;
     std::optional<int> selected;
     std::vector<Column> columns;
+    bool redrawing = true;
+    int layouts = 0;  // changes taken while redrawing, and redrawing turned on again
 };
 
 }  // namespace kelvane::testing

@@ -59,6 +59,9 @@ bool CKelvaneDlg::OnInitDialog() {
     font.height -= kLargeFontGrowth;
     m_fontLarge = MakeFont(m_services.fonts, font);
 
+    // The list takes its font, its column and its first row with one layout: each change to a
+    // list that redraws lays it out and sizes its scroll bar anew.
+    m_listDrives->SetRedraw(false);
     m_btnWrite->SetFont(m_fontBold.Get());
     m_listDrives->SetFont(m_fontBold.Get());
     m_editCountdown->SetFont(m_fontLarge.Get());
@@ -76,6 +79,7 @@ bool CKelvaneDlg::OnInitDialog() {
 
     // Before the controls are fitted to their texts: the seconds line is one of them.
     m_presenter.Open();
+    m_listDrives->SetRedraw(true);
     return true;
 }
 

@@ -52,6 +52,9 @@ public:
     // Text only: no state, image or item data. Returns the new row's index or -1.
     virtual int InsertItem(int item, const std::wstring& text) = 0;
     virtual int InsertColumn(int column, const std::wstring& heading, int width) = 0;
+    // Off, the list takes changes without laying itself out or repainting; on again, it does
+    // both once for them all.
+    virtual void SetRedraw(bool redraw) = 0;
 };
 
 }  // namespace kelvane

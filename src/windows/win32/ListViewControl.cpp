@@ -36,4 +36,6 @@ int ListViewControl::InsertColumn(int column, const std::wstring& heading, int w
                                            reinterpret_cast<LPARAM>(&lvColumn)));
 }
 
+void ListViewControl::SetRedraw(bool redraw) { ::SendMessageW(Hwnd(), WM_SETREDRAW, redraw ? TRUE : FALSE, 0); }
+
 }  // namespace kelvane::win32

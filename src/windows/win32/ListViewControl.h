@@ -15,6 +15,7 @@ public:
     int GetNextSelectedItem(int start) const override;
     int InsertItem(int item, const std::wstring& text) override;
     int InsertColumn(int column, const std::wstring& heading, int width) override;
+    void SetRedraw(bool redraw) override;
 };
 
 }  // namespace kelvane::win32
