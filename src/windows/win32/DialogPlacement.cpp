@@ -11,7 +11,8 @@ SIZE WindowSize(HWND window) {
 }
 
 void CentreOnOwnerOrWorkArea(HWND dialog, HWND owner, SIZE size) {
-    const SIZE current = WindowSize(dialog);
+    RECT frame{};
+    ::GetWindowRect(dialog, &frame);
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     ::GetMonitorInfoW(::MonitorFromWindow(owner ? owner : dialog, MONITOR_DEFAULTTOPRIMARY), &monitor);
@@ -26,9 +27,7 @@ void CentreOnOwnerOrWorkArea(HWND dialog, HWND owner, SIZE size) {
     LONG top = (centreOn.top + centreOn.bottom - height) / 2;
     left = std::max(work.left, std::min(left, work.right - width));
     top = std::max(work.top, std::min(top, work.bottom - height));
-    const bool resized = size.cx != current.cx || size.cy != current.cy;
-    RECT frame{};
-    ::GetWindowRect(dialog, &frame);
+    const bool resized = size.cx != frame.right - frame.left || size.cy != frame.bottom - frame.top;
     if (!resized && frame.left == left && frame.top == top) return;
     ::SetWindowPos(dialog, nullptr, left, top, width, height,
                    (resized ? 0 : SWP_NOSIZE) | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -12,6 +12,11 @@ constexpr std::size_t kItemHeaderSize = 24;    // help id to control id, before 
 constexpr std::size_t kFontSize = 6;           // point size, weight, italic, character set
 constexpr std::uint8_t kAnyCharacterSet = 1;   // DEFAULT_CHARSET
 
+// Whether the bytes begin as an extended template: version 1, then the signature 0xFFFF.
+bool IsExtended(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= kHeaderSize && bytes[0] == 1 && bytes[1] == 0 && bytes[2] == 0xFF && bytes[3] == 0xFF;
+}
+
 // Reads a template from the front.
 class Reader {
 public:
@@ -144,7 +149,7 @@ private:
 std::vector<std::uint8_t> TranslateDialogTemplate(std::span<const std::uint8_t> bytes, TextTranslation translate,
                                                   std::wstring_view face) {
     Rewriter rewriter(bytes, translate);
-    if (rewriter.Word(0) != 1 || rewriter.Word(2) != 0xFFFF) return {};
+    if (!IsExtended(bytes)) return {};
     const auto style = rewriter.Dword(12);
     const auto items = rewriter.Word(16);
     if (!style || !items || !rewriter.Copy(kHeaderSize)) return {};
@@ -207,7 +212,7 @@ constexpr std::size_t kItemGeometry = 12;    // of an item, after help id, exten
 
 std::optional<TemplateLayout> ReadDialogLayout(std::span<const std::uint8_t> bytes) {
     Reader reader(bytes);
-    if (reader.Word(0) != 1 || reader.Word(2) != 0xFFFF) return std::nullopt;
+    if (!IsExtended(bytes)) return std::nullopt;
     TemplateLayout layout;
     const auto style = reader.Dword(12);
     const auto items = reader.Word(16);
@@ -254,7 +259,7 @@ void SetDialogGeometry(std::vector<std::uint8_t>& copy, const TemplateLayout& la
 namespace {
 // Adds flags to the double word at `at` of an extended template's header.
 bool AddHeaderFlags(std::vector<std::uint8_t>& copy, std::size_t at, std::uint32_t flags) {
-    if (copy.size() < kHeaderSize || copy[0] != 1 || copy[1] != 0 || copy[2] != 0xFF || copy[3] != 0xFF) return false;
+    if (!IsExtended(copy)) return false;
     for (std::size_t byte = 0; byte < 4; ++byte) copy[at + byte] |= static_cast<std::uint8_t>(flags >> (8 * byte));
     return true;
 }
