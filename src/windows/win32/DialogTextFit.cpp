@@ -112,6 +112,17 @@ bool SameFont(const LOGFONTW& a, const LOGFONTW& b) {
            ::lstrcmpiW(a.lfFaceName, b.lfFaceName) == 0;
 }
 
+// Whether a control's font is the one its text was measured in: the dialog's, or the fitted
+// font in the weight the dialog told.
+bool MeasuredIn(HFONT font, HFONT dialogFont, const LOGFONTW& fitted, LONG weight) {
+    if (font == dialogFont) return weight == fitted.lfWeight;
+    LOGFONTW described{};
+    if (!font || ::GetObjectW(font, sizeof described, &described) != sizeof described) return false;
+    LOGFONTW expected = fitted;
+    expected.lfWeight = weight;
+    return SameFont(described, expected);
+}
+
 // Whether a dialog was made in the base units and font its template was fitted in.
 bool MadeAsFitted(HWND dialog, const TemplateFit& fit) {
     if (fit.base == BaseUnits{}) return false;
@@ -128,7 +139,8 @@ TemplateFit FitTemplateToTexts(std::vector<std::uint8_t>& copy, const CDialogEx&
     if (!layout || !layout->font) return {};
     const TemplateFont& face = *layout->font;
     TemplateFit fit;
-    const UniqueWindowDc dc = GetWindowDc(nullptr);
+    const UniqueMemoryDc dc = MeasuringDc();
+    if (!dc) return {};
     // The font the system makes the dialog in.
     fit.font.lfHeight = -::MulDiv(face.pointSize, ::GetDeviceCaps(dc.Get(), LOGPIXELSY), 72);
     fit.font.lfWeight = face.weight;
@@ -146,6 +158,7 @@ TemplateFit FitTemplateToTexts(std::vector<std::uint8_t>& copy, const CDialogEx&
     std::vector<TemplateRoom> rooms;
     for (const TemplateControl& control : layout->controls) {
         fit.texts.push_back(control.text);
+        fit.weights.push_back(fit.font.lfWeight);
         rooms.push_back({control.units, {}});
         const std::optional<TextLayout> textLayout = LayoutOf(control.windowClass.c_str(), control.style);
         if (!textLayout || control.text.empty() || control.units.Width() == 0) continue;
@@ -155,7 +168,10 @@ TemplateFit FitTemplateToTexts(std::vector<std::uint8_t>& copy, const CDialogEx&
             LOGFONTW described = fit.font;
             described.lfWeight = weight;
             weighted.push_back(ProcessFonts().Make(described));
-            if (weighted.back()) measuredIn = ToHfont(weighted.back().Get());
+            if (weighted.back()) {
+                measuredIn = ToHfont(weighted.back().Get());
+                fit.weights.back() = weight;
+            }
         }
         const SIZE border = BorderOf(control);
         const int width = PixelsAcross(control.units.Width(), base) - border.cx;
@@ -167,24 +183,23 @@ TemplateFit FitTemplateToTexts(std::vector<std::uint8_t>& copy, const CDialogEx&
     return fit;
 }
 
-SIZE FitControlsToTexts(HWND dialog, const TemplateFit& fit) {
+SIZE FitControlsToTexts(HWND dialog, const std::vector<HWND>& children, const TemplateFit& fit) {
     const bool asFitted = MadeAsFitted(dialog, fit);
     const HFONT dialogFont = FontOf(dialog);
-    std::vector<HWND> children;
     std::vector<TextRoom> rooms;
     {
         // One device context measures every control: each control's own would cost a round trip
-        // to the window system apiece, and text measures the same on any of the screen's.
-        const UniqueWindowDc dc = GetWindowDc(dialog);
-        for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        // to the window system apiece, and text measures the same on any of the screen's kind.
+        const UniqueMemoryDc dc = MeasuringDc();
+        for (HWND child : children) {
             RECT at{};
             ::GetWindowRect(child, &at);
             ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&at), 2);
             // What the template was fitted with fits: only a text or a font given since is measured.
-            const std::size_t i = children.size();
-            const bool unchanged = asFitted && i < fit.texts.size() && FontOf(child) == dialogFont &&
+            const std::size_t i = rooms.size();
+            const bool unchanged = asFitted && i < fit.texts.size() &&
+                                   MeasuredIn(FontOf(child), dialogFont, fit.font, fit.weights[i]) &&
                                    WindowText(child) == fit.texts[i];
-            children.push_back(child);
             rooms.push_back({{at.left, at.top, at.right, at.bottom}, unchanged ? Size{} : NeededRoom(child, dc.Get())});
         }
     }

@@ -12,12 +12,13 @@
 namespace kelvane::win32 {
 
 // What a template was fitted to its texts with before its dialog was made: the base units and
-// the font its texts were measured in, and each control's text as made. No base units where it
-// was not fitted.
+// the font its texts were measured in, and each control's text as made and the weight it was
+// measured in. No base units where it was not fitted.
 struct TemplateFit {
     BaseUnits base;
     LOGFONTW font{};
     std::vector<std::wstring> texts;
+    std::vector<LONG> weights;
 };
 
 // Every control of a template (of the extended form, with a font of its own) given the room its
@@ -31,7 +32,8 @@ TemplateFit FitTemplateToTexts(std::vector<std::uint8_t>& copy, const CDialogEx&
 // template fitted so, in the base units and font it was fitted in, only the controls whose text
 // or font has changed since are measured. Returns the window size the dialog needs with them,
 // which it leaves to the dialog's placement to give it with its place in one move (each move of
-// a top-level window costs a round trip to the window system).
-SIZE FitControlsToTexts(HWND dialog, const TemplateFit& fit = {});
+// a top-level window costs a round trip to the window system). `children` are the dialog's
+// controls, in their order.
+SIZE FitControlsToTexts(HWND dialog, const std::vector<HWND>& children, const TemplateFit& fit = {});
 
 }  // namespace kelvane::win32

@@ -52,13 +52,14 @@ BOOL ModalDialog::InitDialog() {
     OnCreated();
     // Every control answers for its role, which Wine's standard objects give only to some kinds.
     for (HWND child = ::GetWindow(m_window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        m_children.push_back(child);
         AccessibleControl::Attach(child);
     }
     ApplyInitialisationData(m_instance, m_dialog.TemplateId(), m_window);
     m_languageFont = ApplyLanguage(m_window, m_textsTranslated);
     const bool result = m_dialog.InitDialog(*this, *this);
     // The English dialog keeps its template's geometry.
-    const SIZE size = UserLanguageCode().empty() ? WindowSize(m_window) : FitControlsToTexts(m_window, m_templateFit);
+    const SIZE size = UserLanguageCode().empty() ? WindowSize(m_window) : FitControlsToTexts(m_window, m_children, m_templateFit);
     CentreOnOwnerOrWorkArea(m_window, m_owner, size);
     ::PostMessageW(m_window, kWindowShownMessage, 0, 0);
     return result ? TRUE : FALSE;
@@ -123,16 +124,24 @@ bool ModalDialog::FocusOnControl() const {
 
 WindowPort& ModalDialog::Control(int id) {
     auto& slot = m_controls[id];
-    if (!slot) slot = std::make_unique<WindowControl>(::GetDlgItem(m_window, id));
+    if (!slot) slot = std::make_unique<WindowControl>(Child(id));
     return *slot;
 }
 
 ListPort& ModalDialog::ListControl(int id) {
     auto& slot = m_controls[id];
-    auto list = std::make_unique<ListViewControl>(::GetDlgItem(m_window, id));
+    auto list = std::make_unique<ListViewControl>(Child(id));
     ListPort& port = *list;
     slot = std::move(list);
     return port;
+}
+
+// A control's id is read from the window itself, without the window server.
+HWND ModalDialog::Child(int id) const {
+    for (HWND child : m_children) {
+        if (::GetDlgCtrlID(child) == id) return child;
+    }
+    return ::GetDlgItem(m_window, id);
 }
 
 }  // namespace kelvane::win32

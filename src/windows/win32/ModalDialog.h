@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "windows/framework/ControlMember.h"
 #include "windows/framework/DialogEx.h"
@@ -76,6 +77,7 @@ private:
     void AppendItem(std::uint32_t command, const std::wstring& text) override;
     WindowPort& Control(int id) override;
     ListPort& ListControl(int id) override;
+    HWND Child(int id) const;
 
     HINSTANCE m_instance;
     CDialogEx& m_dialog;
@@ -85,6 +87,9 @@ private:
     // Made from its template with the texts already in the chosen language.
     bool m_textsTranslated = false;
     TemplateFit m_templateFit;
+    // The controls as the template made them, listed once: under Wine each step from one window
+    // to the next is a round trip to the window server.
+    std::vector<HWND> m_children;
     std::map<int, std::unique_ptr<WindowControl>> m_controls;
     // The chosen language's face, where the template's lacks its glyphs; released after the window.
     UniqueFont m_languageFont;

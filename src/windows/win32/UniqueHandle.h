@@ -16,17 +16,17 @@ struct FileHandleTraits {
 };
 using UniqueFile = UniqueHandle<FileHandleTraits>;
 
-// A window's device context goes back to that window (GetDC, ReleaseDC).
-struct WindowDcTraits {
+// A device context of the screen's kind that belongs to no window: text measures on it as on
+// the screen, and it is made and released without a round trip to the window system, which a
+// window's, the screen's included, costs under Wine.
+struct MemoryDcTraits {
     using Handle = HDC;
     static Handle Invalid() { return nullptr; }
-    bool Close(Handle dc) const { return ::ReleaseDC(window, dc) != 0; }
-    HWND window = nullptr;
+    static bool Close(Handle dc) { return ::DeleteDC(dc) != FALSE; }
 };
-using UniqueWindowDc = UniqueHandle<WindowDcTraits>;
+using UniqueMemoryDc = UniqueHandle<MemoryDcTraits>;
 
-// Null `window` gives the screen's.
-inline UniqueWindowDc GetWindowDc(HWND window) { return UniqueWindowDc(::GetDC(window), WindowDcTraits{window}); }
+inline UniqueMemoryDc MeasuringDc() { return UniqueMemoryDc(::CreateCompatibleDC(nullptr)); }
 
 // An object selected into a device context for a scope: what it replaced is put back.
 struct SelectionTraits {

@@ -87,7 +87,8 @@ bool Installed(LOGFONTW font, const wchar_t* face) noexcept {
     lstrcpynW(font.lfFaceName, face, LF_FACESIZE);
     const UniqueFont created = ProcessFonts().Make(font);
     if (!created) return false;
-    const UniqueWindowDc dc = GetWindowDc(nullptr);
+    const UniqueMemoryDc dc = MeasuringDc();
+    if (!dc) return false;
     wchar_t selected[LF_FACESIZE] = {};
     {
         const UniqueSelection selection = SelectInto(dc.Get(), ToHfont(created.Get()));
