@@ -5,8 +5,6 @@
 #include "windows/dialog/KelvaneDlg.h"
 #include "windows/drives/LetterDrives.h"
 #include "windows/messagemap/MainDialogWindow.h"
-#include "core/texts/Catalogue.h"
-#include "windows/win32/LinkControl.h"
 #include "windows/win32/SystemCalendar.h"
 #include "windows/win32/SystemClock.h"
 #include "windows/win32/SystemDrives.h"
@@ -27,8 +25,6 @@ int CKelvaneApp::RunInstance() {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
     ::InitCommonControlsEx(&controls);
     win32::SystemMessageBox messages(Title());
-    // Without its link class the About box cannot open; the main dialog works all the same.
-    if (!win32::RegisterLinkControl(Instance())) messages.Show(TextOf(TextId::AboutUnavailable));
 
     win32::SystemClock clock;
     win32::SystemCalendar calendar;

@@ -2,9 +2,11 @@
 
 #include <commctrl.h>
 
+#include "core/texts/Catalogue.h"
+#include "res/resource.h"
 #include "windows/win32/AccessibleControl.h"
 #include "windows/win32/HandleCast.h"
-#include "res/resource.h"
+#include "windows/win32/LinkControl.h"
 
 namespace kelvane::win32 {
 
@@ -18,6 +20,12 @@ void MainDialogWindow::OnCreated() {
 bool MainDialogWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     switch (message) {
         case WM_SYSCOMMAND:
+            // The About box's link class is registered when the box is first asked for: the start
+            // does not wait for it. Without it the box cannot open; the main dialog works all the same.
+            if ((wParam & 0xFFF0) == IDM_ABOUTBOX && !RegisterLinkControl(Instance())) {
+                Messages().Show(TextOf(TextId::AboutUnavailable));
+                return true;
+            }
             return m_dialog.OnSysCommand(static_cast<std::uint32_t>(wParam));
         case WM_PAINT:
             return m_dialog.OnPaint();

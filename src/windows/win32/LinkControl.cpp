@@ -193,7 +193,7 @@ bool RegisterLinkControl(HINSTANCE instance) {
     wc.hInstance = instance;
     wc.hCursor = ::LoadCursorW(nullptr, IDC_HAND);
     wc.lpszClassName = kClassName;
-    return ::RegisterClassExW(&wc) != 0;
+    return ::RegisterClassExW(&wc) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
 }  // namespace kelvane::win32
