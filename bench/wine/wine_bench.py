@@ -2,7 +2,7 @@
 
 On a private Xvfb and a fresh Wine prefix of its own: start-up to a visible window and peak
 memory over interleaved runs of kelvane.exe and two bare dialogs, in English, German, Arabic and
-Japanese: bare_dialog.exe shows the main dialog's template in the language of the run, with its
+Japanese, one language after another: bare_dialog.exe shows the main dialog's template in the language of the run, with its
 texts and mirrored where the language is written from right to left, the goal's baseline;
 bare_dialog_english.exe shows it in English with placeholder texts, as the bare dialog did
 before. Then the sizes of the programs, then the countdown phase from the end-to-end suite.
@@ -257,29 +257,33 @@ def measure(world, args):
     startup = {run: [] for run in runs}
     memory = {run: [] for run in runs}
     others = []
-    timers = {language: StartupTimer(world, args.timer, LANGUAGES[language]) for language in args.languages}
-    try:
-        # Once each, untimed: the server, the DLLs and the prefix's registry are warm afterwards.
-        for language, name in runs:
-            timers[language].start(paths[name])
-            time.sleep(args.settle_ms / 1000)
-            timers[language].stop()
-            wait_ended(paths[name], world.prefix)
-        busy_before, total_before = cpu_jiffies()
-        for round_number in range(args.runs):
-            # Interleaved, the order reversed in every other round.
-            for language, name in (runs if round_number % 2 == 0 else runs[::-1]):
-                startup[(language, name)].append(timers[language].start(paths[name]))
+    busy_before, total_before = cpu_jiffies()
+    # One language after another: the first start in a locale other than the last start's took 3
+    # to 5 ms longer before its entry point. Interleaved in rounds of every language, that start
+    # was kelvane.exe's or bare_dialog_english.exe's, never bare_dialog.exe's.
+    for language in args.languages:
+        timer = StartupTimer(world, args.timer, LANGUAGES[language])
+        try:
+            # Once each, untimed: the server, the DLLs, the prefix's registry and the locale are
+            # warm afterwards.
+            for name in PROGRAMS:
+                timer.start(paths[name])
                 time.sleep(args.settle_ms / 1000)
-                memory[(language, name)].append(peak_memory_kib(paths[name], world.prefix) / 1024)
-                timers[language].stop()
+                timer.stop()
                 wait_ended(paths[name], world.prefix)
-                time.sleep(0.1)
-            others.append(other_wine_servers(world.prefix))
-        busy_after, total_after = cpu_jiffies()
-    finally:
-        for timer in timers.values():
+            for round_number in range(args.runs):
+                # Interleaved, the order reversed in every other round.
+                for name in (PROGRAMS if round_number % 2 == 0 else PROGRAMS[::-1]):
+                    startup[(language, name)].append(timer.start(paths[name]))
+                    time.sleep(args.settle_ms / 1000)
+                    memory[(language, name)].append(peak_memory_kib(paths[name], world.prefix) / 1024)
+                    timer.stop()
+                    wait_ended(paths[name], world.prefix)
+                    time.sleep(0.1)
+                others.append(other_wine_servers(world.prefix))
+        finally:
             timer.close()
+    busy_after, total_after = cpu_jiffies()
     busy = (busy_after - busy_before) / max(1, total_after - total_before)
     return startup, memory, busy, max(others)
 
