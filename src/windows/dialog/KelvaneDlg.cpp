@@ -19,8 +19,7 @@ constexpr std::int32_t kLargeFontGrowth = 20;
 CKelvaneDlg::CKelvaneDlg(const DialogServices& services)
     : CDialogEx(IDD_KELVANE_DIALOG),
       m_services(services),
-      m_presenter(*this, WorkflowServices{services.clock, services.calendar, services.drives, services.files}),
-      m_hIcon(services.resources.IconResource(IDR_MAINFRAME)) {}
+      m_presenter(*this, WorkflowServices{services.clock, services.calendar, services.drives, services.files}) {}
 
 void CKelvaneDlg::DoDataExchange(DataExchange& dx) {
     DDX_Control(dx, IDC_LIST_DRIVES, m_listDrives);
@@ -84,11 +83,13 @@ bool CKelvaneDlg::OnInitDialog() {
 }
 
 // The first frame needs neither the drives nor the window's icons, which are not painted inside
-// it: the scan, the rows and look it leads to, and the icons (under Wine each is made into an X
-// property) follow once the window has been painted, a few milliseconds later.
+// it: the scan, the rows and look it leads to, and the icon, loaded and given to the window (under
+// Wine each is made into an X property), follow once the window has been painted, a few
+// milliseconds later. Nothing else asks for the icon before: only a minimised window paints it.
 void CKelvaneDlg::OnWindowShown() {
     Window().PaintNow();
     m_presenter.Shown();
+    m_hIcon = m_services.resources.IconResource(IDR_MAINFRAME);
     Window().SetIcon(m_hIcon, true);
     Window().SetIcon(m_hIcon, false);
 }

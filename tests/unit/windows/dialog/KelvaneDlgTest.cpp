@@ -19,7 +19,7 @@ TEST_F(MainDialog, ConstructedWithNothingAttachedOrShown) {
     EXPECT_TRUE(list->rows.empty());
     EXPECT_EQ(system.drives.maskQueries, 0);
     EXPECT_EQ(dialog.m_fontBold.Get(), FontHandle::None);
-    EXPECT_EQ(dialog.m_hIcon, system.resources.IconResource(IDR_MAINFRAME));
+    EXPECT_EQ(dialog.m_hIcon, IconHandle::None);
     EXPECT_FALSE(dialog.m_listDrives.IsAttached());
     EXPECT_FALSE(dialog.m_staticHeader.IsAttached());
 }
@@ -43,8 +43,8 @@ TEST_F(MainDialog, OpeningSetsUpMenuIconsFontsHeaderColumnAndLabel) {
     EXPECT_EQ(window.paints, 1);
     EXPECT_EQ(scansAtPaint, 0);
     EXPECT_GT(system.drives.maskQueries, 0);
-    EXPECT_EQ(window.bigIcon, dialog.m_hIcon);
-    EXPECT_EQ(window.smallIcon, dialog.m_hIcon);
+    EXPECT_EQ(window.bigIcon, system.resources.IconResource(IDR_MAINFRAME));
+    EXPECT_EQ(window.smallIcon, system.resources.IconResource(IDR_MAINFRAME));
 
     EXPECT_EQ(dialog.m_pDialogFont, templateFont);
     const LogicalFont small = *system.fonts.Describe(dialog.m_fontSmall.Get());

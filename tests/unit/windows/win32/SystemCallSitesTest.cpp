@@ -39,8 +39,8 @@ TEST(SystemCallSites, EachCallLivesInItsOneOwner) {
         {"MessageBoxW", {"win32/SystemMessageBox.cpp"}},
         {"CreateFontIndirectW", {"win32/SystemFonts.cpp"}},
         {"DeleteObject", {"win32/SystemFonts.cpp"}},
-        {"GetDC", {"win32/UniqueHandle.h"}},
-        {"ReleaseDC", {"win32/UniqueHandle.h"}},
+        {"CreateCompatibleDC", {"win32/UniqueHandle.h"}},
+        {"DeleteDC", {"win32/UniqueHandle.h"}},
         {"SelectObject", {"win32/UniqueHandle.h"}},
         {"EndPaint", {"win32/PaintContext.h"}},
     };
