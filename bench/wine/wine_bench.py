@@ -289,9 +289,10 @@ def measure(world, args):
 
 
 def report_startup_and_memory(startup, memory, runs, settle_ms, languages):
-    print(f"start-up to a visible window: {runs} interleaved runs of each, warm wineserver; timed "
-          f"inside Wine by startup_timer.exe, from just before CreateProcess to the first visible "
-          f"top-level window of the new process's main thread, looked for every 1 ms")
+    print(f"start-up to a visible window: {runs} interleaved runs of each, one language after "
+          f"another, warm wineserver; timed inside Wine by startup_timer.exe, from just before "
+          f"CreateProcess to the first visible top-level window of the new process's main thread, "
+          f"looked for every 1 ms")
     for language in languages:
         kelvane, bare = startup[(language, "kelvane.exe")], startup[(language, "bare_dialog.exe")]
         english = startup[(language, "bare_dialog_english.exe")]
