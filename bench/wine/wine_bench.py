@@ -2,8 +2,9 @@
 
 On a private Xvfb and a fresh Wine prefix of its own: start-up to a visible window and peak
 memory over interleaved runs of kelvane.exe and two bare dialogs, in English, German, Arabic and
-Japanese, one language after another: bare_dialog.exe shows the main dialog's template in the language of the run, with its
-texts and mirrored where the language is written from right to left, the goal's baseline;
+Japanese, one language after another: bare_dialog.exe shows the main dialog's template in the
+language of the run, with its texts and mirrored where the language is written from right to
+left, the goal's baseline;
 bare_dialog_english.exe shows it in English with placeholder texts, as the bare dialog did
 before. Then the sizes of the programs, then the countdown phase from the end-to-end suite.
 Prints the figures with the machine they were taken on.

@@ -59,7 +59,8 @@ BOOL ModalDialog::InitDialog() {
     m_languageFont = ApplyLanguage(m_window, m_textsTranslated);
     const bool result = m_dialog.InitDialog(*this, *this);
     // The English dialog keeps its template's geometry.
-    const SIZE size = UserLanguageCode().empty() ? WindowSize(m_window) : FitControlsToTexts(m_window, m_children, m_templateFit);
+    const SIZE size = UserLanguageCode().empty() ? WindowSize(m_window)
+                                                 : FitControlsToTexts(m_window, m_children, m_templateFit);
     CentreOnOwnerOrWorkArea(m_window, m_owner, size);
     ::PostMessageW(m_window, kWindowShownMessage, 0, 0);
     return result ? TRUE : FALSE;
