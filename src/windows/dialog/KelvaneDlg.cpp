@@ -58,8 +58,8 @@ bool CKelvaneDlg::OnInitDialog() {
     font.height -= kLargeFontGrowth;
     m_fontLarge = MakeFont(m_services.fonts, font);
 
-    // The list takes its font, its column and its first row with one layout: each change to a
-    // list that redraws lays it out and sizes its scroll bar anew.
+    // The list takes its font and its column with one layout: each change to a list that redraws
+    // lays it out and sizes its scroll bar anew. Its rows come once the window has been painted.
     m_listDrives->SetRedraw(false);
     m_btnWrite->SetFont(m_fontBold.Get());
     m_listDrives->SetFont(m_fontBold.Get());

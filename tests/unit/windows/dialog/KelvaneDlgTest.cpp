@@ -26,7 +26,7 @@ TEST_F(MainDialog, ConstructedWithNothingAttachedOrShown) {
 
 TEST_F(MainDialog, OpeningSetsUpMenuIconsFontsHeaderColumnAndLabel) {
     ASSERT_TRUE(dialog.InitDialog(window, window));
-    // The list's font, column and first row in one layout, and the list redraws again.
+    // The list's font and column in one layout, and the list redraws again.
     EXPECT_TRUE(list->redrawing);
     EXPECT_EQ(list->layouts, 1);
     ASSERT_EQ(window.systemMenu.size(), 2U);
